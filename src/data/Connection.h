@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+// One named SQLite connection to one file, closed and removed with this object.
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    const QString& path() const { return m_path; }
+
+private:
+    Connection(QString name, QString path) : m_name(std::move(name)), m_path(std::move(path)) {}
+    QString m_name;
+    QString m_path;
+};

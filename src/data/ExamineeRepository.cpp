@@ -1,0 +1,145 @@
+#include "ExamineeRepository.h"
+
+#include "AnswerRepository.h"
+#include "Sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    "SELECT \"ID\", \"Code\", \"FullName\", \"Alter\", \"Geschlecht\", \"Heirat\", \"Datum1\", "
+    "\"Bildung\", \"TelefonNummer1\", \"Groupss\", \"Tester\", \"Taf\" FROM \"IDE\"");
+
+Examinee fromQuery(const QSqlQuery& q)
+{
+    Examinee e;
+    e.id = q.value(0).toLongLong();
+    e.code = q.value(1).toString();
+    e.fullName = q.value(2).toString();
+    e.alter = q.value(3).toString();
+    e.geschlecht = q.value(4).toString();
+    e.heirat = q.value(5).toString();
+    e.datum1 = q.value(6).toString();
+    e.bildung = q.value(7).toString();
+    e.telefonNummer1 = q.value(8).toString();
+    e.groupss = q.value(9).toString();
+    e.tester = q.value(10).toString();
+    e.taf = q.value(11).toString();
+    return e;
+}
+
+}  // namespace
+
+Result<QList<Examinee>> ExamineeRepository::listNewestFirst() const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const Status status = Sql::exec(query, kSelect + QStringLiteral(" ORDER BY \"ID\" DESC"));
+    if (!status.ok())
+        return status;
+    QList<Examinee> list;
+    while (query.next())
+        list << fromQuery(query);
+    return list;
+}
+
+Result<std::optional<Examinee>> ExamineeRepository::findByCode(const QString& code) const
+{
+    QSqlQuery query(m_db);
+    const Status status = Sql::exec(query, kSelect + QStringLiteral(" WHERE \"Code\" = ?"), {code});
+    if (!status.ok())
+        return status;
+    if (!query.next())
+        return std::optional<Examinee>();
+    return std::optional<Examinee>(fromQuery(query));
+}
+
+Result<int> ExamineeRepository::count() const
+{
+    QSqlQuery query(m_db);
+    const Status status = Sql::exec(query, QStringLiteral("SELECT COUNT(*) FROM \"IDE\""));
+    if (!status.ok())
+        return status;
+    if (!query.next())
+        return Status::failure(query.lastError().text());
+    return query.value(0).toInt();
+}
+
+Result<qint64> ExamineeRepository::add(const Examinee& e)
+{
+    Sql::Transaction transaction(m_db);
+    if (!transaction.begun().ok())
+        return transaction.begun();
+    QSqlQuery query(m_db);
+    Status status = Sql::exec(
+        query,
+        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", \"Geschlecht\", \"Heirat\", "
+                       "\"Datum1\", \"Bildung\", \"TelefonNummer1\", \"Groupss\", \"Tester\", \"Taf\") "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {e.code, e.fullName, e.alter, e.geschlecht, e.heirat, e.datum1, e.bildung, e.telefonNummer1,
+         e.groupss, e.tester, e.taf});
+    if (!status.ok())
+        return status;
+    const qint64 id = query.lastInsertId().toLongLong();
+    AnswerRepository answers(m_db);
+    for (AnswerTable table : {AnswerTable::Answer, AnswerTable::Answer2}) {
+        status = answers.ensureRowNoTransaction(table, e.code);
+        if (!status.ok())
+            return status;
+    }
+    status = transaction.commit();
+    if (!status.ok())
+        return status;
+    return id;
+}
+
+Status ExamineeRepository::update(const Examinee& e)
+{
+    QSqlQuery query(m_db);
+    const Status status = Sql::exec(
+        query,
+        QStringLiteral("UPDATE \"IDE\" SET \"Code\" = ?, \"FullName\" = ?, \"Alter\" = ?, \"Geschlecht\" = ?, "
+                       "\"Heirat\" = ?, \"Datum1\" = ?, \"Bildung\" = ?, \"TelefonNummer1\" = ?, "
+                       "\"Groupss\" = ?, \"Tester\" = ? WHERE \"ID\" = ?"),
+        {e.code, e.fullName, e.alter, e.geschlecht, e.heirat, e.datum1, e.bildung, e.telefonNummer1,
+         e.groupss, e.tester, e.id});
+    if (!status.ok())
+        return status;
+    if (query.numRowsAffected() != 1)
+        return Status::failure(QStringLiteral("no examinee row with ID %1").arg(e.id));
+    return Status::success();
+}
+
+Result<bool> ExamineeRepository::remove(const QString& code)
+{
+    Sql::Transaction transaction(m_db);
+    if (!transaction.begun().ok())
+        return transaction.begun();
+    QSqlQuery query(m_db);
+    Status status = Sql::exec(query, QStringLiteral("DELETE FROM \"IDE\" WHERE \"Code\" = ?"), {code});
+    if (!status.ok())
+        return status;
+    const bool deleted = query.numRowsAffected() > 0;
+    status = AnswerRepository(m_db).removeNoTransaction(code);
+    if (!status.ok())
+        return status;
+    status = transaction.commit();
+    if (!status.ok())
+        return status;
+    return deleted;
+}
+
+Status ExamineeRepository::saveInterpretation(const QString& code, const QString& taf)
+{
+    QSqlQuery query(m_db);
+    const Status status =
+        Sql::exec(query, QStringLiteral("UPDATE \"IDE\" SET \"Taf\" = ? WHERE \"Code\" = ?"), {taf, code});
+    if (!status.ok())
+        return status;
+    if (query.numRowsAffected() != 1)
+        return Status::failure(QStringLiteral("no examinee with code %1").arg(code));
+    return Status::success();
+}

@@ -1,0 +1,131 @@
+#include "UserSchema.h"
+
+#include "Sql.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace UserSchema {
+
+QStringList ideColumns()
+{
+    return {QStringLiteral("ID"),       QStringLiteral("Code"),           QStringLiteral("FullName"),
+            QStringLiteral("Alter"),    QStringLiteral("Geschlecht"),     QStringLiteral("Heirat"),
+            QStringLiteral("Datum1"),   QStringLiteral("Bildung"),        QStringLiteral("TelefonNummer1"),
+            QStringLiteral("Groupss"),  QStringLiteral("Tester"),         QStringLiteral("Taf")};
+}
+
+QStringList themeColumns()
+{
+    return {QStringLiteral("Name"),     QStringLiteral("Adresse"), QStringLiteral("E-Mail"),
+            QStringLiteral("Telegram"), QStringLiteral("Insta"),   QStringLiteral("Web"),
+            QStringLiteral("Twitter"),  QStringLiteral("Facebook"), QStringLiteral("Tel"),
+            QStringLiteral("Mosch"),    QStringLiteral("Logo"),    QStringLiteral("T1"),
+            QStringLiteral("T2"),       QStringLiteral("T3"),      QStringLiteral("T4"),
+            QStringLiteral("T5"),       QStringLiteral("T6")};
+}
+
+QStringList itemColumns(const QString& table)
+{
+    const int first = table == kAnswer ? 1 : kFirstAnswer2Item;
+    const int last = table == kAnswer ? kFirstAnswer2Item - 1 : kLastAnswer2Column;
+    QStringList columns;
+    for (int i = first; i <= last; ++i)
+        columns << QString::number(i);
+    return columns;
+}
+
+namespace {
+
+QString answerTableSql(const QString& table)
+{
+    QStringList parts{Sql::ident(QStringLiteral("Code")) + QStringLiteral(" TEXT UNIQUE")};
+    for (const QString& column : itemColumns(table))
+        parts << Sql::ident(column) + QStringLiteral(" TEXT");
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Sql::ident(table), parts.join(QStringLiteral(", ")));
+}
+
+QString ideSql()
+{
+    QStringList parts{QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT"),
+                      QStringLiteral("\"Code\" TEXT UNIQUE")};
+    for (const QString& column : ideColumns().mid(2))
+        parts << Sql::ident(column) + QStringLiteral(" TEXT");
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Sql::ident(kIde), parts.join(QStringLiteral(", ")));
+}
+
+QString themeSql()
+{
+    QStringList parts;
+    for (const QString& column : themeColumns()) {
+        if (column == QLatin1String("Logo"))
+            parts << QStringLiteral("\"Logo\" INTEGER NOT NULL DEFAULT 0 CHECK (\"Logo\" IN (0, 1))");
+        else if (column.size() == 2 && column.startsWith(QLatin1Char('T')))
+            parts << QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 BETWEEN -2147483648 AND 2147483647)")
+                         .arg(Sql::ident(column));
+        else
+            parts << Sql::ident(column) + QStringLiteral(" TEXT");
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Sql::ident(kTheme), parts.join(QStringLiteral(", ")));
+}
+
+Result<QSet<QString>> columnsOf(QSqlDatabase db, const QString& table)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Sql::ident(table))))
+        return Status::failure(query.lastError().text());
+    QSet<QString> columns;
+    while (query.next())
+        columns.insert(query.value(1).toString());
+    return columns;
+}
+
+}  // namespace
+
+Status create(QSqlDatabase db)
+{
+    const QStringList statements{
+        ideSql(),
+        answerTableSql(kAnswer),
+        answerTableSql(kAnswer2),
+        QStringLiteral("CREATE TABLE \"QUS\" (\"ID\" INTEGER PRIMARY KEY, \"QUS\" TEXT)"),
+        themeSql(),
+    };
+    for (const QString& sql : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            return Status::failure(query.lastError().text());
+    }
+    return Status::success();
+}
+
+Status verify(QSqlDatabase db)
+{
+    const QList<std::pair<QString, QStringList>> expected{
+        {kIde, ideColumns()},
+        {kAnswer, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer)},
+        {kAnswer2, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer2)},
+        {kQus, {QStringLiteral("ID"), QStringLiteral("QUS")}},
+        {kTheme, themeColumns()},
+    };
+    for (const auto& [table, columns] : expected) {
+        const auto present = columnsOf(db, table);
+        if (!present.ok())
+            return present.status();
+        if (present->isEmpty())
+            return Status::failure(QStringLiteral("missing table %1").arg(table));
+        for (const QString& column : columns) {
+            if (!present->contains(column))
+                return Status::failure(QStringLiteral("missing column %1.%2").arg(table, column));
+        }
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM \"Theme\"")) || !query.next())
+        return Status::failure(query.lastError().text());
+    if (query.value(0).toInt() < 1)
+        return Status::failure(QStringLiteral("the settings row is missing"));
+    return Status::success();
+}
+
+}  // namespace UserSchema

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Layout of the user database "Torv.mdb". The program itself never changes it; the
+// build tool makes the seed file from it and start-up checks a user's file against it.
+namespace UserSchema {
+
+inline const QString kIde = QStringLiteral("IDE");
+inline const QString kAnswer = QStringLiteral("Answer");
+inline const QString kAnswer2 = QStringLiteral("Answer2");
+inline const QString kQus = QStringLiteral("QUS");
+inline const QString kTheme = QStringLiteral("Theme");
+
+inline constexpr int kItemCount = 160;        // items of the inventory
+inline constexpr int kFirstAnswer2Item = 101; // items 101 and up live in Answer2
+inline constexpr int kLastAnswer2Column = 175;
+
+QStringList ideColumns();
+QStringList themeColumns();
+// Item columns of a table: "1" to "100" for Answer, "101" to "175" for Answer2.
+QStringList itemColumns(const QString& table);
+
+// Makes the five tables; the caller wraps it in a transaction.
+Status create(QSqlDatabase db);
+// Every table and column the program names must be there.
+Status verify(QSqlDatabase db);
+
+}  // namespace UserSchema

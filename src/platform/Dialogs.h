@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+// Every box, dialog and outside action a window needs goes through this seam, so tests
+// can see what was shown and answer in place of a user.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    // A modal message box; returns the button pressed.
+    virtual Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // The self-closing notice: titled "پيام", OK only, gone by itself after its interval.
+    virtual void notice(QWidget* parent, const QString& text) = 0;
+    // Empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path,
+                                 const QString& filter) = 0;
+    // Nothing when cancelled.
+    virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Ends the program through the event loop, so windows still close in order.
+    virtual void quit() = 0;
+};

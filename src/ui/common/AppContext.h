@@ -1,0 +1,18 @@
+#pragma once
+
+#include "AppPaths.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "Intervals.h"
+#include "UserDatabase.h"
+
+#include <memory>
+
+// What every window is given: the folders, the user database, the seams and the waits.
+struct AppContext {
+    AppPaths paths;
+    std::shared_ptr<UserDatabase> userDb;
+    std::shared_ptr<Dialogs> dialogs;
+    std::shared_ptr<Clock> clock;
+    Intervals intervals;
+};

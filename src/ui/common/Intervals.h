@@ -1,0 +1,12 @@
+#pragma once
+
+// The waits of the windows, in milliseconds; tests shorten them.
+struct Intervals {
+    int updateCheck = 10000;      // after each load of the main window
+    int notice = 1000;            // self-closing notice
+    int registerFill = 2000;      // code and date after New in the register
+    int answerSheetLoad = 3000;   // keyboard answer sheet after a pick
+    int scoringRun = 3000;        // results window after a pick
+    int capture = 1000;           // before the profile report and the word-processor export
+    int tick = 1000;              // repeating clocks of the backup and download windows
+};

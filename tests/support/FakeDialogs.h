@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+// Records every box a window shows and answers in place of the user. A box that needs
+// an answer (Yes/No, OK/Cancel, a file or a colour) with none queued fails the test and
+// gets the safe answer, so no test ever waits for a user.
+class FakeDialogs final : public Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Message, Notice } kind;
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    QList<Shown> shown;
+    QQueue<Answer> answers;
+    QQueue<QString> fileNames;               // "" means cancelled
+    QQueue<std::optional<QColor>> colours;   // nullopt means cancelled
+    QList<QUrl> openedUrls;
+    int quitCalls = 0;
+
+    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                   Buttons buttons) override;
+    void notice(QWidget* parent, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& path,
+                         const QString& filter) override;
+    std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
+    bool openUrl(const QUrl& url) override;
+    void quit() override;
+
+    // Texts of everything shown so far, in order; then forgets them.
+    QStringList takeTexts();
+};

@@ -1,0 +1,45 @@
+#include "TestEnv.h"
+
+#include "Startup.h"
+
+#include <QDir>
+
+Intervals shortIntervals()
+{
+    Intervals i;
+    i.updateCheck = 50;
+    i.notice = 20;
+    i.registerFill = 20;
+    i.answerSheetLoad = 20;
+    i.scoringRun = 20;
+    i.capture = 20;
+    i.tick = 20;
+    return i;
+}
+
+TestEnv::TestEnv()
+    : dialogs(std::make_shared<FakeDialogs>()),
+      clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30))))
+{
+    AppPaths paths;
+    paths.programDir = programDir();
+    paths.userDataDir = m_dir.filePath(QStringLiteral("user"));
+    paths.documentsDir = m_dir.filePath(QStringLiteral("documents"));
+    QDir().mkpath(paths.documentsDir);
+    auto opened = Startup::openContext(paths, dialogs, clock, shortIntervals());
+    if (!opened.ok()) {
+        m_error = opened.error();
+        return;
+    }
+    context = opened.value();
+}
+
+QString TestEnv::programDir()
+{
+    return QStringLiteral(TORV_TEST_PROGRAM_DIR);
+}
+
+QString TestEnv::fixture(const QString& name)
+{
+    return QDir(QStringLiteral(TORV_TEST_FIXTURES)).filePath(name);
+}

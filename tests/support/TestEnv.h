@@ -1,0 +1,36 @@
+#pragma once
+
+#include "AppContext.h"
+#include "FakeDialogs.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh program for one test: the built program folder, a temporary user data folder
+// holding a copy of the seed database, fake dialogs, a fixed clock and short waits.
+class TestEnv {
+    QTemporaryDir m_dir;  // first in, last out: outlives the open database
+
+public:
+    TestEnv();
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+    std::shared_ptr<AppContext> context;
+    std::shared_ptr<FakeDialogs> dialogs;
+    std::shared_ptr<FixedClock> clock;
+
+    UserDatabase& db() const { return *context->userDb; }
+
+    // The built program folder (seed Torv.mdb, Theme.skn, ...).
+    static QString programDir();
+    static QString fixture(const QString& name);
+
+private:
+    QString m_error;
+};
+
+// Waits of a few milliseconds so window tests run quickly.
+Intervals shortIntervals();
