@@ -4,6 +4,8 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "Intervals.h"
+#include "ItemTextService.h"
+#include "ThemeService.h"
 #include "UserDatabase.h"
 
 #include <memory>
@@ -15,4 +17,6 @@ struct AppContext {
     std::shared_ptr<Dialogs> dialogs;
     std::shared_ptr<Clock> clock;
     Intervals intervals;
+    std::shared_ptr<ThemeService> theme;
+    std::shared_ptr<ItemTextService> itemTexts;
 };

@@ -35,6 +35,9 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->dialogs = std::move(dialogs);
     context->clock = std::move(clock);
     context->intervals = intervals;
+    context->theme = std::make_shared<ThemeService>(context->userDb);
+    context->theme->reload();
+    context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     return context;
 }
 

@@ -1,0 +1,44 @@
+#include "ThemeService.h"
+
+#include "UserDatabase.h"
+#include "WindowsColour.h"
+
+namespace {
+
+// The design colours, shown until the settings row has been read.
+constexpr ThemeColourValues kDesign = {0x0026A69A, 0x0026A69A, 0x00BAB058, 0x0026A69A, 0x0026A69A,
+                                       static_cast<qint32>(0x80000008u)};
+
+}  // namespace
+
+ThemeService::ThemeService(std::shared_ptr<UserDatabase> db, QObject* parent)
+    : QObject(parent), m_db(std::move(db)), m_values(kDesign)
+{
+}
+
+Status ThemeService::reload()
+{
+    const auto settings = m_db->settings().load();
+    if (!settings.ok())
+        return settings.status();
+    m_values = settings->colours;
+    Q_EMIT changed();
+    return Status::success();
+}
+
+QColor ThemeService::colour(Role role) const
+{
+    return WindowsColour::toQColor(value(role));
+}
+
+void ThemeService::setValue(Role role, qint32 value)
+{
+    m_values[static_cast<int>(role)] = value;
+    Q_EMIT changed();
+}
+
+void ThemeService::setValues(const ThemeColourValues& values)
+{
+    m_values = values;
+    Q_EMIT changed();
+}

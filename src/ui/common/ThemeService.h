@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Result.h"
+#include "SettingsRepository.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <memory>
+
+class UserDatabase;
+
+// The six theme colours as stored (Windows colour values, system colours included).
+// Every window reads its colours here; the values are converted only to paint.
+class ThemeService : public QObject {
+    Q_OBJECT
+public:
+    // In the stored order T1 to T6.
+    enum class Role { TopBar = 0, TopButtons, Background, BottomBar, BottomButtons, Text };
+
+    explicit ThemeService(std::shared_ptr<UserDatabase> db, QObject* parent = nullptr);
+
+    // Reads T1 to T6 from the settings row; emits changed() when it succeeds.
+    Status reload();
+
+    qint32 value(Role role) const { return m_values[static_cast<int>(role)]; }
+    const ThemeColourValues& values() const { return m_values; }
+    QColor colour(Role role) const;
+
+    // Changes the colours in memory (not stored) and emits changed().
+    void setValue(Role role, qint32 value);
+    void setValues(const ThemeColourValues& values);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::shared_ptr<UserDatabase> m_db;
+    ThemeColourValues m_values;
+};
