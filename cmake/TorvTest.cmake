@@ -10,7 +10,7 @@ function(torv_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCE} ${T_EXTRA})
   target_link_libraries(${T_NAME} PRIVATE torv_testsupport ${T_LIBS})
-  add_dependencies(${T_NAME} torv_installed_files)
+  add_dependencies(${T_NAME} torv_installed_files torv)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
