@@ -1,0 +1,384 @@
+#include "FrmPasoch.h"
+
+#include "AnswerEntry.h"
+#include "Fonts.h"
+#include "NumberText.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window's own texts.
+namespace Text {
+const QString kCaption = QStringLiteral("پاسخنامه");
+const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
+const QString kNameLine = QStringLiteral("نام و نام خانوادگي: ");
+const QString kWait = QStringLiteral("لطفا كمي صبر كنيد...");
+const QString kLegend =
+    QStringLiteral("جهت گزينه درست عدد 1 و گزينه غلط عدد 2 و بدون پاسخ عدد صفر را وارد كنيد");
+const QString kSave = QStringLiteral("ذخيره");
+const QString kExit = QStringLiteral("خروج");
+const QString kSaved = QStringLiteral("ذخيره شد");
+const QString kMessageTitle = QStringLiteral("پيام");
+const QString kCommitFailed = QStringLiteral("پاسخ ها ذخيره نشد.");
+const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد.");
+const QString kLoadFailed = QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و پاسخنامه نمايش داده نمي شود.");
+}  // namespace Text
+
+constexpr int kColumns = 8;
+constexpr int kRowsPerColumn = 20;
+constexpr int kGapAfterRow = 10;
+constexpr int kGapHeight = 14;
+
+// The answer rows are keyed by the code's numeric value in plain digits.
+QString answerKey(const QString& code)
+{
+    return NumberText::text(NumberText::value(code));
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+FrmPasoch::FrmPasoch(std::shared_ptr<AppContext> context, QWidget* parent)
+    : QDialog(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("FrmPasoch"));
+    setWindowTitle(Text::kCaption);
+    setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+
+    m_loadTimer = new QTimer(this);
+    m_loadTimer->setObjectName(QStringLiteral("Timer1"));
+    m_loadTimer->setSingleShot(true);
+    m_loadTimer->setInterval(m_context->intervals.answerSheetLoad);
+    connect(m_loadTimer, &QTimer::timeout, this, &FrmPasoch::loadSheet);
+
+    buildUi();
+    loadExamineeList();
+}
+
+void FrmPasoch::buildUi()
+{
+    m_grid = new QTableWidget(0, 1, this);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setHorizontalHeaderLabels({Text::kNameColumn});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAutoFillBackground(true);
+    m_grid->setMinimumWidth(220);
+    m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+
+    m_nameLine = new QLabel(this);
+    m_nameLine->setObjectName(QStringLiteral("Label2(0)"));
+    m_nameLine->setFont(Fonts::font(Fonts::kNazanin, 12, true));
+    m_nameLine->hide();
+
+    m_waitBox = new QGroupBox(this);
+    m_waitBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto* waitLayout = new QVBoxLayout(m_waitBox);
+    auto* waitText = new QLabel(Text::kWait, m_waitBox);
+    waitText->setAlignment(Qt::AlignCenter);
+    waitText->setFont(Fonts::font(Fonts::kNazanin, 14, true));
+    waitLayout->addWidget(waitText);
+    m_waitBox->hide();
+
+    m_sheet = buildSheet();
+    m_sheet->hide();
+
+    m_save = new QPushButton(Text::kSave, this);
+    m_save->setObjectName(QStringLiteral("PushButtonSave"));
+    m_exit = new QPushButton(Text::kExit, this);
+    m_exit->setObjectName(QStringLiteral("PushButtonExit"));
+    for (QPushButton* button : {m_save, m_exit}) {
+        // Enter in an entry box must not press a button.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setAutoFillBackground(true);
+    }
+    connect(m_save, &QPushButton::clicked, this, &FrmPasoch::save);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_save);
+    buttons->addStretch();
+    buttons->addWidget(m_exit);
+
+    auto* sheetSide = new QVBoxLayout;
+    sheetSide->addWidget(m_nameLine);
+    sheetSide->addWidget(m_waitBox);
+    sheetSide->addWidget(m_sheet);
+    sheetSide->addStretch();
+    sheetSide->addLayout(buttons);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(sheetSide, 1);
+
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (row != previousRow)
+                    pickRow(row);
+            });
+}
+
+QFrame* FrmPasoch::buildSheet()
+{
+    auto* sheet = new QFrame(this);
+    sheet->setObjectName(QStringLiteral("Frame1"));
+    sheet->setAutoFillBackground(true);
+    // Laid out like the paper sheet: items 1 to 20 in the leftmost column.
+    sheet->setLayoutDirection(Qt::LeftToRight);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[012]?")), sheet);
+    for (int index = 0; index < kItems; ++index) {
+        const int item = index + 1;
+        const int column = index / kRowsPerColumn;
+        const int rowInColumn = index % kRowsPerColumn;
+        const int gridRow = rowInColumn < kGapAfterRow ? rowInColumn : rowInColumn + 1;
+
+        auto* number = new QLabel(QString::number(item), sheet);
+        number->setObjectName(QStringLiteral("LblNummer(%1)").arg(item));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->setMinimumWidth(28);
+
+        auto* box = new QLineEdit(sheet);
+        box->setObjectName(QStringLiteral("Txt1(%1)").arg(item));
+        box->setMaxLength(1);
+        box->setValidator(validator);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(28);
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, item](const QString& text) { entryEdited(item, text); });
+
+        grid->addWidget(number, gridRow, column * 3);
+        grid->addWidget(box, gridRow, column * 3 + 1);
+        m_numbers[index] = number;
+        m_boxes[index] = box;
+    }
+    grid->setRowMinimumHeight(kGapAfterRow, kGapHeight);
+    for (int column = 0; column + 1 < kColumns; ++column)
+        grid->setColumnMinimumWidth(column * 3 + 2, 12);
+
+    m_legend = new QLabel(Text::kLegend, sheet);
+    m_legend->setObjectName(QStringLiteral("Lblanswer1(6)"));
+    m_legend->setLayoutDirection(Qt::RightToLeft);
+    m_legend->setAlignment(Qt::AlignCenter);
+    m_legend->setFont(Fonts::font(Fonts::kNazanin, 12, true));
+
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addLayout(grid);
+    layout->addWidget(m_legend);
+    return sheet;
+}
+
+void FrmPasoch::loadExamineeList()
+{
+    const auto list = m_context->userDb->examinees().listNewestFirst();
+    if (!list.ok()) {
+        m_context->dialogs->message(this, Text::kListFailed + QLatin1Char('\n') + list.error(),
+                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        return;
+    }
+    m_examinees = list.value();
+    const QSignalBlocker blocker(m_grid);
+    m_grid->setRowCount(static_cast<int>(m_examinees.size()));
+    for (int row = 0; row < m_examinees.size(); ++row)
+        m_grid->setItem(row, 0, new QTableWidgetItem(m_examinees[row].fullName));
+    // No row counts as picked until the user picks one.
+    m_grid->setCurrentCell(-1, -1);
+}
+
+void FrmPasoch::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    applyTheme();
+}
+
+void FrmPasoch::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        applyTheme();
+}
+
+void FrmPasoch::applyTheme()
+{
+    using Role = ThemeService::Role;
+    const QColor text = m_context->theme->colour(Role::Text);
+    const QColor background = m_context->theme->colour(Role::Background);
+    const QColor buttons = m_context->theme->colour(Role::BottomButtons);
+
+    setColour(this, QPalette::Window, background);
+    setColour(m_sheet, QPalette::Window, background);
+    QPalette gridPalette = m_grid->palette();
+    gridPalette.setColor(QPalette::Base, background);
+    gridPalette.setColor(QPalette::Window, background);
+    gridPalette.setColor(QPalette::Text, text);
+    m_grid->setPalette(gridPalette);
+    for (QLabel* label : m_numbers)
+        setColour(label, QPalette::WindowText, text);
+    setColour(m_nameLine, QPalette::WindowText, text);
+    setColour(m_legend, QPalette::WindowText, text);
+    setColour(m_save, QPalette::Button, buttons);
+    setColour(m_exit, QPalette::Button, buttons);
+}
+
+void FrmPasoch::pickRow(int row)
+{
+    // What was typed for the examinee shown so far belongs to that examinee.
+    commitPending();
+    // Until the picked examinee's answers are in, nothing can be typed into any sheet.
+    m_code.clear();
+    m_sheet->hide();
+    if (row < 0 || row >= m_examinees.size()) {
+        m_loadTimer->stop();
+        m_waitBox->hide();
+        return;
+    }
+    m_nameLine->setText(Text::kNameLine + m_examinees[row].fullName);
+    m_nameLine->show();
+    m_waitBox->show();
+    m_loadTimer->start();
+}
+
+void FrmPasoch::loadSheet()
+{
+    m_waitBox->hide();
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_examinees.size())
+        return;
+    const QString key = answerKey(m_examinees[row].code);
+    auto answers = m_context->userDb->answers();
+    Status status = answers.ensureAnswerRows(key);
+    Result<AnswerSheet> stored = status.ok() ? answers.read(key) : Result<AnswerSheet>(status);
+    if (!stored.ok()) {
+        m_context->dialogs->message(this, Text::kLoadFailed + QLatin1Char('\n') + stored.error(),
+                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        return;
+    }
+    m_code = key;
+    m_answers = stored.value();
+    m_pending = false;
+    showAnswers();
+    m_sheet->show();
+    m_boxes[0]->setFocus();
+    m_boxes[0]->selectAll();
+}
+
+void FrmPasoch::showAnswers()
+{
+    for (int index = 0; index < kItems; ++index)
+        m_boxes[index]->setText(AnswerEntry::entryFromStored(m_answers[index]));
+}
+
+bool FrmPasoch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && !keyAccepted(box, static_cast<QKeyEvent*>(event))) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool FrmPasoch::keyAccepted(QLineEdit* box, const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty())
+        return true;  // cursor keys and the like type nothing
+    if (text == u"0" || text == u"1" || text == u"2") {
+        // A box holds one character: a key always replaces it.
+        if (!box->hasSelectedText())
+            box->selectAll();
+        return true;
+    }
+    return false;
+}
+
+void FrmPasoch::entryEdited(int item, const QString& text)
+{
+    if (m_code.isEmpty())
+        return;
+    ++m_changeCounter;
+    if (item < kItems) {
+        QLineEdit* next = m_boxes[item];
+        next->setFocus();
+        next->selectAll();
+    }
+    m_answers[item - 1] = AnswerEntry::storedFromEntry(text);
+    m_pending = true;
+    if (m_changeCounter == 5) {
+        m_changeCounter = 0;
+        commit();
+    }
+}
+
+bool FrmPasoch::commit()
+{
+    if (m_code.isEmpty())
+        return true;
+    const Status status = m_context->userDb->answers().write(m_code, m_answers);
+    if (!status.ok()) {
+        m_context->dialogs->message(this, Text::kCommitFailed + QLatin1Char('\n') + status.error(),
+                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        return false;
+    }
+    m_pending = false;
+    return true;
+}
+
+bool FrmPasoch::commitPending()
+{
+    return !m_pending || commit();
+}
+
+void FrmPasoch::save()
+{
+    if (commit())
+        m_context->dialogs->notice(this, Text::kSaved);
+}
+
+void FrmPasoch::done(int result)
+{
+    m_loadTimer->stop();
+    commitPending();
+    QDialog::done(result);
+}

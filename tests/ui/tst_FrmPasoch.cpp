@@ -1,0 +1,351 @@
+#include "FrmPasoch.h"
+
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QString kSaved = QStringLiteral("ذخيره شد");
+
+QString addExaminee(TestEnv& env, const QString& code, const QString& name)
+{
+    Examinee e;
+    e.code = code;
+    e.fullName = name;
+    e.alter = QStringLiteral("15");
+    e.geschlecht = QStringLiteral("پسر");
+    const auto added = env.db().examinees().add(e);
+    if (!added.ok())
+        qFatal("cannot add examinee: %s", qPrintable(added.error()));
+    return code;
+}
+
+AnswerSheet stored(TestEnv& env, const QString& code)
+{
+    const auto sheet = env.db().answers().read(code);
+    if (!sheet.ok())
+        qFatal("cannot read answers: %s", qPrintable(sheet.error()));
+    return sheet.value();
+}
+
+// The window, shown and active, so focus moves as it does for a user.
+struct Sheet {
+    explicit Sheet(TestEnv& env) : window(env.context)
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("answer sheet did not become active");
+    }
+    ~Sheet()
+    {
+        if (window.isVisible())
+            window.close();
+    }
+
+    QTableWidget* grid() { return window.findChild<QTableWidget*>(QStringLiteral("DataGrid1")); }
+    QFrame* frame() { return window.findChild<QFrame*>(QStringLiteral("Frame1")); }
+    QGroupBox* waitBox() { return window.findChild<QGroupBox*>(QStringLiteral("GroupBox1")); }
+    QLabel* nameLine() { return window.findChild<QLabel*>(QStringLiteral("Label2(0)")); }
+    QLineEdit* box(int item) { return window.findChild<QLineEdit*>(QStringLiteral("Txt1(%1)").arg(item)); }
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+
+    // Picks the examinee shown in a row of the list and waits for the sheet.
+    bool pick(int row)
+    {
+        grid()->setCurrentCell(row, 0);
+        return QTest::qWaitFor([this] { return frame()->isVisible(); }, 2000);
+    }
+    // Presses a key in the box that has the focus, as a user typing along the sheet would.
+    void type(char key)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, key);
+    }
+
+    FrmPasoch window;
+};
+
+}  // namespace
+
+class TestFrmPasoch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pickShowsOnlyThePickedExamineesAnswersAfterTheWait();
+    void missingAnswerRowsAreCreatedEmpty();
+    void keysAdvanceAndOnlyDigitsZeroToTwoPass();
+    void everyFifthChangeCommitsBothRows();
+    void typingAll160AndClosingStoresAll160();
+    void pickingAnotherExamineeCommitsTheFirst();
+    void saveShowsNoticeOrReportsFailure();
+    void takesThemeColours();
+};
+
+void TestFrmPasoch::pickShowsOnlyThePickedExamineesAnswersAfterTheWait()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي رضايي"));
+    addExaminee(env, QStringLiteral("2"), QStringLiteral("مريم احمدي"));
+    AnswerSheet answers;
+    answers[0] = QStringLiteral("1");
+    answers[1] = QStringLiteral("2");
+    answers[2] = QStringLiteral("7");   // a stray import value
+    answers[99] = QStringLiteral("2");
+    answers[100] = QStringLiteral(" 1");
+    answers[159] = QStringLiteral("1");
+    QVERIFY(env.db().answers().write(QStringLiteral("1"), answers).ok());
+
+    Sheet sheet(env);
+    QCOMPARE(sheet.grid()->rowCount(), 2);
+    QCOMPARE(sheet.grid()->item(0, 0)->text(), QStringLiteral("مريم احمدي"));  // newest first
+    QVERIFY(!sheet.frame()->isVisible());
+    QVERIFY(!sheet.nameLine()->isVisible());
+
+    sheet.grid()->setCurrentCell(1, 0);
+    QVERIFY(sheet.waitBox()->isVisible());
+    QVERIFY(!sheet.frame()->isVisible());
+    QCOMPARE(sheet.nameLine()->text(), QStringLiteral("نام و نام خانوادگي: علي رضايي"));
+    QTRY_VERIFY(sheet.frame()->isVisible());
+    QVERIFY(!sheet.waitBox()->isVisible());
+
+    QCOMPARE(sheet.box(1)->text(), QStringLiteral("1"));
+    QCOMPARE(sheet.box(2)->text(), QStringLiteral("2"));
+    QCOMPARE(sheet.box(3)->text(), QString());
+    QCOMPARE(sheet.box(4)->text(), QString());
+    QCOMPARE(sheet.box(100)->text(), QStringLiteral("2"));
+    QCOMPARE(sheet.box(101)->text(), QStringLiteral("1"));
+    QCOMPARE(sheet.box(160)->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), sheet.box(1));
+
+    // Loading alone writes nothing: the stray value stays until the user types over it.
+    QVERIFY(sheet.window.close());
+    QCOMPARE(stored(env, QStringLiteral("1"))[2], QStringLiteral("7"));
+}
+
+void TestFrmPasoch::missingAnswerRowsAreCreatedEmpty()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("4"), QStringLiteral("سارا"));
+    QVERIFY(env.db().answers().remove(QStringLiteral("4")).ok());
+
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+    for (AnswerTable table : {AnswerTable::Answer, AnswerTable::Answer2}) {
+        const auto has = env.db().answers().hasRow(table, QStringLiteral("4"));
+        QVERIFY(has.ok());
+        QVERIFY(has.value());
+    }
+    for (int item = 1; item <= FrmPasoch::kItems; ++item)
+        QVERIFY(sheet.box(item)->text().isEmpty());
+}
+
+void TestFrmPasoch::keysAdvanceAndOnlyDigitsZeroToTwoPass()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    AnswerSheet answers;
+    answers[5] = QStringLiteral("2");  // box 6 already holds an answer
+    answers[6] = QStringLiteral("1");
+    QVERIFY(env.db().answers().write(QStringLiteral("1"), answers).ok());
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+
+    // A typed answer moves on to the next box, whose character is selected so the next key replaces it.
+    sheet.box(5)->setFocus();
+    QTest::keyClick(sheet.box(5), '1');
+    QCOMPARE(sheet.box(5)->text(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), sheet.box(6));
+    QCOMPARE(sheet.box(6)->selectedText(), QStringLiteral("2"));
+    sheet.type('0');
+    QCOMPARE(sheet.box(6)->text(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), sheet.box(7));
+
+    // Backspace empties the box and moves on as well.
+    sheet.box(7)->setFocus();
+    sheet.box(7)->end(false);
+    QTest::keyClick(sheet.box(7), Qt::Key_Backspace);
+    QCOMPARE(sheet.box(7)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), sheet.box(8));
+
+    // Any other key types nothing and stays.
+    for (char key : {'3', 'a', ' ', '9'}) {
+        QTest::keyClick(sheet.box(8), key);
+        QCOMPARE(sheet.box(8)->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), sheet.box(8));
+    }
+    QTest::keyClick(sheet.box(8), Qt::Key_Return);
+    QVERIFY(sheet.window.isVisible());
+
+    // The last box keeps the focus.
+    sheet.box(160)->setFocus();
+    QTest::keyClick(sheet.box(160), '2');
+    QCOMPARE(QApplication::focusWidget(), sheet.box(160));
+
+    QVERIFY(sheet.window.close());
+    const AnswerSheet after = stored(env, QStringLiteral("1"));
+    QCOMPARE(after[4], QStringLiteral("1"));
+    QCOMPARE(after[5], QString());  // "0" is no answer
+    QCOMPARE(after[6], QString());  // emptied
+    QCOMPARE(after[7], QString());
+    QCOMPARE(after[159], QStringLiteral("2"));
+}
+
+void TestFrmPasoch::everyFifthChangeCommitsBothRows()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+
+    // Items 98 to 102 straddle the two answer rows.
+    sheet.box(98)->setFocus();
+    for (char key : {'1', '2', '1', '2'})
+        sheet.type(key);
+    QCOMPARE(stored(env, QStringLiteral("1")), AnswerSheet{});
+    sheet.type('1');
+    AnswerSheet after = stored(env, QStringLiteral("1"));
+    QCOMPARE(after[97], QStringLiteral("1"));
+    QCOMPARE(after[98], QStringLiteral("2"));
+    QCOMPARE(after[99], QStringLiteral("1"));
+    QCOMPARE(after[100], QStringLiteral("2"));
+    QCOMPARE(after[101], QStringLiteral("1"));
+
+    // The count carries on: four more wait, the fifth commits again.
+    for (char key : {'2', '2', '2', '2'})
+        sheet.type(key);
+    QCOMPARE(stored(env, QStringLiteral("1"))[102], QString());
+    sheet.type('2');
+    QCOMPARE(stored(env, QStringLiteral("1"))[106], QStringLiteral("2"));
+    QVERIFY(env.dialogs->shown.isEmpty());
+}
+
+void TestFrmPasoch::typingAll160AndClosingStoresAll160()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("12"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+
+    // The 160th key is a fifth change and commits; three more changes are left to the close.
+    const char keys[] = {'1', '2', '0'};
+    for (int i = 0; i < FrmPasoch::kItems; ++i)
+        sheet.type(keys[i % 3]);
+    sheet.box(1)->setFocus();
+    for (int i = 0; i < 3; ++i)
+        sheet.type('2');
+
+    QTest::mouseClick(sheet.button("PushButtonExit"), Qt::LeftButton);
+    QVERIFY(!sheet.window.isVisible());
+    const AnswerSheet after = stored(env, QStringLiteral("12"));
+    for (int i = 0; i < FrmPasoch::kItems; ++i) {
+        const QString expected = i < 3 ? QStringLiteral("2") : keys[i % 3] == '0' ? QString() : QString(QLatin1Char(keys[i % 3]));
+        QCOMPARE(after[i], expected);
+    }
+    QVERIFY(env.dialogs->shown.isEmpty());
+}
+
+void TestFrmPasoch::pickingAnotherExamineeCommitsTheFirst()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("اول"));
+    addExaminee(env, QStringLiteral("2"), QStringLiteral("دوم"));
+    AnswerSheet second;
+    second[0] = QStringLiteral("2");
+    QVERIFY(env.db().answers().write(QStringLiteral("2"), second).ok());
+
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(1));  // "اول", code 1
+    sheet.type('1');
+    sheet.type('1');
+
+    sheet.grid()->setCurrentCell(0, 0);  // "دوم", code 2
+    QVERIFY(!sheet.frame()->isVisible());
+    AnswerSheet first = stored(env, QStringLiteral("1"));
+    QCOMPARE(first[0], QStringLiteral("1"));
+    QCOMPARE(first[1], QStringLiteral("1"));
+
+    // Keys reaching a box during the wait change nobody's answers.
+    QTest::keyClick(sheet.box(3), '2');
+    QTRY_VERIFY(sheet.frame()->isVisible());
+    QCOMPARE(sheet.box(1)->text(), QStringLiteral("2"));
+    QCOMPARE(sheet.box(2)->text(), QString());
+    QCOMPARE(sheet.box(3)->text(), QString());
+    sheet.type('1');
+    QVERIFY(sheet.window.close());
+    QCOMPARE(stored(env, QStringLiteral("2"))[0], QStringLiteral("1"));
+    QCOMPARE(stored(env, QStringLiteral("1")), first);
+}
+
+void TestFrmPasoch::saveShowsNoticeOrReportsFailure()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+    sheet.type('1');
+    QTest::mouseClick(sheet.button("PushButtonSave"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->takeTexts(), QStringList{kSaved});
+    QCOMPARE(stored(env, QStringLiteral("1"))[0], QStringLiteral("1"));
+
+    // A write that fails in the second row leaves both rows as they were and says so.
+    QSqlQuery query(env.db().db());
+    QVERIFY(query.exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON \"Answer2\" BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    sheet.box(2)->setFocus();
+    sheet.type('2');
+    QTest::mouseClick(sheet.button("PushButtonSave"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QCOMPARE(env.dialogs->shown[0].kind, FakeDialogs::Shown::Kind::Message);
+    QCOMPARE(env.dialogs->shown[0].icon, Dialogs::Icon::Critical);
+    QVERIFY(env.dialogs->shown[0].text.contains(QStringLiteral("disk full")));
+    QVERIFY(!env.dialogs->takeTexts().contains(kSaved));
+    QCOMPARE(stored(env, QStringLiteral("1"))[1], QString());
+
+    // The answer is still pending: closing tries again and reports the failure again.
+    sheet.window.close();
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QCOMPARE(env.dialogs->shown[0].icon, Dialogs::Icon::Critical);
+}
+
+void TestFrmPasoch::takesThemeColours()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    auto* number = sheet.window.findChild<QLabel*>(QStringLiteral("LblNummer(7)"));
+    QVERIFY(number);
+    QCOMPARE(number->palette().color(QPalette::WindowText), env.context->theme->colour(ThemeService::Role::Text));
+
+    // A theme changed while the window was away shows at its next activation.
+    env.context->theme->setValue(ThemeService::Role::Text, 0x000000FF);
+    env.context->theme->setValue(ThemeService::Role::BottomButtons, 0x0000FF00);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    sheet.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
+    QCOMPARE(number->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(sheet.button("PushButtonSave")->palette().color(QPalette::Button), QColor(0, 255, 0));
+}
+
+QTEST_MAIN(TestFrmPasoch)
+#include "tst_FrmPasoch.moc"
