@@ -6,6 +6,26 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Runs action on the notice as soon as it is on screen, however busy the machine is.
+void whenBoxShows(std::function<void(QMessageBox*)> action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            action(box);
+        }
+    });
+    poll->start(2);
+}
+
+}  // namespace
+
 class SelfClosingNoticeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -13,11 +33,9 @@ private Q_SLOTS:
     {
         QString title;
         QString text;
-        QTimer::singleShot(5, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-            }
+        whenBoxShows([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
         });
         QElapsedTimer clock;
         clock.start();
@@ -33,14 +51,15 @@ private Q_SLOTS:
     // closed by hand: each box stays for its own full interval.
     void secondNoticeKeepsItsOwnInterval()
     {
-        QTimer::singleShot(20, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->done(QMessageBox::Ok);
+        // The user closes the first box halfway through its interval; a timer left over from
+        // it would close the second box about 150 ms early.
+        whenBoxShows([](QMessageBox* box) {
+            QTimer::singleShot(150, box, [box] { box->done(QMessageBox::Ok); });
         });
         QElapsedTimer clock;
         clock.start();
         showSelfClosingNotice(nullptr, QStringLiteral("اول"), 300);
-        QVERIFY(clock.elapsed() < 250);
+        QVERIFY2(clock.elapsed() < 290, qPrintable(QString::number(clock.elapsed())));
         clock.restart();
         showSelfClosingNotice(nullptr, QStringLiteral("دوم"), 300);
         const qint64 elapsed = clock.elapsed();
