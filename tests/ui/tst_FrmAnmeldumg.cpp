@@ -131,6 +131,8 @@ private Q_SLOTS:
     void doubleClickOpensTestAndEnsuresRows();
     void doubleClickOnEmptyRegisterDoesNothing();
     void helpBoxShowsAndHides();
+    void exitDropsPendingNew();
+    void themeIsTakenWhenOpened();
 };
 
 void TestFrmAnmeldumg::stateTable_data()
@@ -567,6 +569,45 @@ void TestFrmAnmeldumg::helpBoxShowsAndHides()
     QVERIFY(text.startsWith(QStringLiteral("- ابتدا روي دکمه جديد کليک کرده و \n")));
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
     QVERIFY(!box->isVisible());
+}
+
+void TestFrmAnmeldumg::exitDropsPendingNew()
+{
+    Register r({QStringLiteral("1")});
+    r.click("PushButtonNew");
+    r.fillRequired(QStringLiteral("نيمه کاره"));
+    r.click("PushButtonExit");
+    QTRY_VERIFY(r.w.isNull());
+    QTest::qWait(r.env.context->intervals.registerFill * 3);
+    QCOMPARE(r.ideCount(), 1);
+}
+
+void TestFrmAnmeldumg::themeIsTakenWhenOpened()
+{
+    Register r;
+    ThemeService& theme = *r.env.context->theme;
+    theme.setValue(ThemeService::Role::Background, 0x00112233);
+    theme.setValue(ThemeService::Role::BottomBar, 0x00445566);
+    theme.setValue(ThemeService::Role::BottomButtons, 0x00778899);
+    theme.setValue(ThemeService::Role::Text, 0x00AABBCC);
+    const QColor designBackground = r.child<QWidget>(QStringLiteral("Resizer2"))->palette().color(QPalette::Window);
+    QVERIFY(designBackground != theme.colour(ThemeService::Role::Background));
+
+    // Only a register opened after the change shows it.
+    delete r.w.data();
+    r.w = new FrmAnmeldumg(r.env.context);
+    QCOMPARE(r.child<QWidget>(QStringLiteral("Resizer2"))->palette().color(QPalette::Window),
+             theme.colour(ThemeService::Role::Background));
+    QCOMPARE(r.child<QWidget>(QStringLiteral("Resizer1"))->palette().color(QPalette::Window),
+             theme.colour(ThemeService::Role::BottomBar));
+    QCOMPARE(r.button("PushButtonSave")->palette().color(QPalette::Button),
+             theme.colour(ThemeService::Role::BottomButtons));
+    QCOMPARE(r.child<QLabel>(QStringLiteral("Label2_3"))->palette().color(QPalette::WindowText),
+             theme.colour(ThemeService::Role::Text));
+    QCOMPARE(r.edit("FEName")->palette().color(QPalette::Text), theme.colour(ThemeService::Role::Text));
+    QCOMPARE(r.edit("FEName")->palette().color(QPalette::Base), theme.colour(ThemeService::Role::Background));
+    // The group list keeps its own text colour.
+    QVERIFY(r.list("FEGroupss")->palette().color(QPalette::Text) != theme.colour(ThemeService::Role::Text));
 }
 
 QTEST_MAIN(TestFrmAnmeldumg)
