@@ -113,6 +113,23 @@ Status ExamineeRepository::update(const Examinee& e)
     return Status::success();
 }
 
+Status ExamineeRepository::updateWithAnswerRows(const Examinee& e)
+{
+    Sql::Transaction transaction(m_db);
+    if (!transaction.begun().ok())
+        return transaction.begun();
+    Status status = update(e);
+    if (!status.ok())
+        return status;
+    AnswerRepository answers(m_db);
+    for (AnswerTable table : {AnswerTable::Answer, AnswerTable::Answer2}) {
+        status = answers.ensureRowNoTransaction(table, e.code);
+        if (!status.ok())
+            return status;
+    }
+    return transaction.commit();
+}
+
 Result<bool> ExamineeRepository::remove(const QString& code)
 {
     Sql::Transaction transaction(m_db);

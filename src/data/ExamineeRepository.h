@@ -21,6 +21,9 @@ public:
     Result<qint64> add(const Examinee& examinee);
     // Changes every column but ID and Taf of the row with examinee.id.
     Status update(const Examinee& examinee);
+    // The same change, and both answer rows of the examinee's code made sure of, in one
+    // transaction: the register's save of an edited examinee.
+    Status updateWithAnswerRows(const Examinee& examinee);
     // Deletes the IDE row and both answer rows of code in one transaction.
     // The value tells whether an IDE row was there to delete.
     Result<bool> remove(const QString& code);
