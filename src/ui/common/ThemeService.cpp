@@ -22,6 +22,7 @@ Status ThemeService::reload()
     if (!settings.ok())
         return settings.status();
     m_values = settings->colours;
+    Q_EMIT reloaded();
     Q_EMIT changed();
     return Status::success();
 }
@@ -34,11 +35,14 @@ QColor ThemeService::colour(Role role) const
 void ThemeService::setValue(Role role, qint32 value)
 {
     m_values[static_cast<int>(role)] = value;
+    Q_EMIT roleChanged(role);
     Q_EMIT changed();
 }
 
 void ThemeService::setValues(const ThemeColourValues& values)
 {
     m_values = values;
+    for (int i = 0; i < kRoleCount; ++i)
+        Q_EMIT roleChanged(roleAt(i));
     Q_EMIT changed();
 }
