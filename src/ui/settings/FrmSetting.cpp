@@ -79,6 +79,7 @@ FrmSetting::FrmSetting(std::shared_ptr<AppContext> context, QWidget* owner)
       m_sampleBackground(kLabelBack)
 {
     setObjectName(QStringLiteral("FrmSetting"));
+    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(Texts::kCaption);
     setFixedSize(twips(9600), twips(7425));
 

@@ -31,6 +31,7 @@ FrmExit::FrmExit(std::shared_ptr<AppContext> context, FrmMain* main)
       m_main(main)
 {
     setObjectName(kName);
+    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QString());
     setFixedSize(twips(5580), twips(2475));
 

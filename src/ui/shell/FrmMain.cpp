@@ -98,6 +98,7 @@ FrmMain::FrmMain(std::shared_ptr<AppContext> context, QWidget* parent)
 {
     setObjectName(kName);
     setWindowTitle(QString());
+    setLayoutDirection(Qt::RightToLeft);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -336,8 +337,6 @@ void FrmMain::presentModal(QWidget* window)
     // Modal without a nested event loop; the theme is read again as soon as it goes away.
     window->setWindowModality(Qt::ApplicationModal);
     window->installEventFilter(this);
-    m_modalChildren.insert(window);
-    connect(window, &QObject::destroyed, this, [this, window] { m_modalChildren.remove(window); });
 }
 
 void FrmMain::openExitQuestion()
@@ -421,7 +420,8 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
         const auto hint = m_hints.constFind(qobject_cast<QToolButton*>(watched));
         if (hint != m_hints.cend() && !hint->isEmpty())
             m_hintBar->setText(*hint);
-    } else if (event->type() == QEvent::Hide && m_modalChildren.contains(watched)) {
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        // Only the modal windows opened from the toolbar are watched as windows.
         applyTheme();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -76,7 +75,6 @@ private:
     std::function<void()> m_updateCheck;
     QTimer m_updateTimer;
     bool m_loaded = false;
-    QSet<QObject*> m_modalChildren;
 
     QWidget* m_topBar = nullptr;     // Resizer1
     QWidget* m_band = nullptr;       // Resizer3

@@ -50,6 +50,7 @@ frmAbout::frmAbout(std::shared_ptr<AppContext> context, QWidget* owner)
       m_context(std::move(context))
 {
     setObjectName(QStringLiteral("frmAbout"));
+    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(Texts::kCaption + AppInfo::kTitle);
     setFixedSize(twips(5865), twips(4155));
 
@@ -84,10 +85,9 @@ frmAbout::frmAbout(std::shared_ptr<AppContext> context, QWidget* owner)
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::close);
     auto* bottom = new QHBoxLayout;
-    // Lower right, whatever the layout direction.
-    bottom->setDirection(QBoxLayout::LeftToRight);
-    bottom->addStretch(1);
+    // Lower right: the first place of a right-to-left row.
     bottom->addWidget(m_ok);
+    bottom->addStretch(1);
     layout->addLayout(bottom);
 
     if (owner)
