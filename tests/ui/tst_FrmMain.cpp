@@ -3,6 +3,7 @@
 #include "Examinee.h"
 #include "FrmExit.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void exitButtonThenYesEndsProgram();
     void exitQuestionCloseBoxActsAsNo();
     void aboutBox();
+    void systemColourFollowsDesktopPalette();
 };
 
 void TstFrmMain::toolbar_data()
@@ -330,6 +332,20 @@ void TstFrmMain::aboutBox()
 
     f.click(about, QStringLiteral("cmdOK"));
     QVERIFY(about->isHidden());
+}
+
+void TstFrmMain::systemColourFollowsDesktopPalette()
+{
+    ShellFixture f;
+    QVERIFY(f.env->ok());
+    QCOMPARE(f.stored()[5], qint32(0x80000005u));  // the installed text colour: the system window colour
+    const QPalette before = QApplication::palette();
+    QPalette changed = before;
+    changed.setColor(QPalette::Base, QColor(1, 2, 3));
+    QApplication::setPalette(changed);
+    const QColor shown = ThemePainting::text(f.child(QStringLiteral("Label1")));
+    QApplication::setPalette(before);
+    QCOMPARE(shown, QColor(1, 2, 3));
 }
 
 QTEST_MAIN(TstFrmMain)

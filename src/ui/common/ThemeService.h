@@ -35,8 +35,12 @@ public:
     static constexpr int kRoleCount = 6;
     static Role roleAt(int index) { return static_cast<Role>(index); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
-    // The stored theme has been read afresh: every window repaints all of its targets.
+    // The stored theme has been read afresh, or the desktop's colours changed under a system
+    // colour: every window repaints all of its targets.
     void reloaded();
     // One role was changed live (the colour tab): only that role's live targets follow.
     void roleChanged(ThemeService::Role role);

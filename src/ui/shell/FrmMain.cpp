@@ -400,8 +400,6 @@ void FrmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
         applyTheme();
-    else if (event->type() == QEvent::ApplicationPaletteChange)
-        paintAll();  // system colours follow the desktop's palette
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event)
