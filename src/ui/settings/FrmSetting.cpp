@@ -5,13 +5,12 @@
 #include "Twips.h"
 #include "WindowsColour.h"
 
-#include <QShowEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

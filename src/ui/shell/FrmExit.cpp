@@ -5,11 +5,10 @@
 #include "ThemePainting.h"
 #include "Twips.h"
 
-#include <QShowEvent>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <QShowEvent>
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "Twips.h"
 #include "WindowOpeners.h"
 
-#include <QShowEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -5,12 +5,12 @@
 #include "ThemePainting.h"
 #include "Twips.h"
 
-#include <QShowEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
