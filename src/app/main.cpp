@@ -16,7 +16,13 @@ int main(int argc, char* argv[])
         dialogs->message(nullptr, context.error(), QStringLiteral("خطا"), Dialogs::Icon::Critical);
         return 1;
     }
-    FrmMain window(context.value());
-    window.show();
-    return app.exec();
+    int status = 0;
+    {
+        FrmMain window(context.value());
+        window.show();
+        status = app.exec();
+        // Windows closed on the way out are deleted before the database goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return status;
 }

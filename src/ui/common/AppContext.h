@@ -7,6 +7,7 @@
 #include "ItemTextService.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
+#include "WindowRegistry.h"
 
 #include <memory>
 
@@ -19,4 +20,5 @@ struct AppContext {
     Intervals intervals;
     std::shared_ptr<ThemeService> theme;
     std::shared_ptr<ItemTextService> itemTexts;
+    std::shared_ptr<WindowRegistry> windows;
 };

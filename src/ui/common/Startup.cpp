@@ -38,6 +38,7 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->theme = std::make_shared<ThemeService>(context->userDb);
     context->theme->reload();
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
+    context->windows = std::make_shared<WindowRegistry>();
     return context;
 }
 

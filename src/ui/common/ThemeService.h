@@ -20,18 +20,31 @@ public:
 
     explicit ThemeService(std::shared_ptr<UserDatabase> db, QObject* parent = nullptr);
 
-    // Reads T1 to T6 from the settings row; emits changed() when it succeeds.
+    // Reads T1 to T6 from the settings row; emits reloaded(), then changed(), when it succeeds.
     Status reload();
 
     qint32 value(Role role) const { return m_values[static_cast<int>(role)]; }
     const ThemeColourValues& values() const { return m_values; }
     QColor colour(Role role) const;
 
-    // Changes the colours in memory (not stored) and emits changed().
+    // Changes colours in memory (not stored): emits roleChanged() for each role given,
+    // then changed() once.
     void setValue(Role role, qint32 value);
     void setValues(const ThemeColourValues& values);
 
+    static constexpr int kRoleCount = 6;
+    static Role roleAt(int index) { return static_cast<Role>(index); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
+    // The stored theme has been read afresh, or the desktop's colours changed under a system
+    // colour: every window repaints all of its targets.
+    void reloaded();
+    // One role was changed live (the colour tab): only that role's live targets follow.
+    void roleChanged(ThemeService::Role role);
+    // Any of the above.
     void changed();
 
 private:

@@ -30,7 +30,12 @@ QPalette::ColorRole roleOf(int index, QPalette::ColorGroup* group)
     case 24: return QPalette::ToolTipBase;
     case 2: return QPalette::Highlight;          // active caption
     case 3: *group = QPalette::Inactive; return QPalette::Highlight;  // inactive caption
-    default: return QPalette::Window;            // desktop, menus, borders, scroll bars, app workspace
+    case 12: return QPalette::Dark;              // application workspace
+    case 26: return QPalette::Link;              // hot-tracked item
+    case 27: return QPalette::Highlight;         // gradient of the active caption
+    case 28: *group = QPalette::Inactive; return QPalette::Highlight;  // gradient of the inactive caption
+    case 29: return QPalette::Highlight;         // highlighted menu item
+    default: return QPalette::Window;            // desktop, menus, borders, scroll bars, menu bar
     }
 }
 

@@ -1,0 +1,98 @@
+#include "WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// A window that may refuse to close, as one with unsaved input does, and counts its closings.
+class Window : public QWidget {
+public:
+    bool refuse = false;
+    int closings = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closings;
+        if (refuse)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+}  // namespace
+
+class TstWindowRegistry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnce();
+    void closesThroughTheWindowsOwnClosing();
+    void addedWindowIsKeptOnClosing();
+};
+
+void TstWindowRegistry::opensOnce()
+{
+    WindowRegistry registry;
+    int made = 0;
+    auto factory = [&]() -> QWidget* {
+        ++made;
+        return new Window;
+    };
+    bool created = false;
+    QWidget* first = registry.open(QStringLiteral("FrmTest"), factory, &created);
+    QVERIFY(created);
+    QWidget* again = registry.open(QStringLiteral("FrmTest"), factory, &created);
+    QVERIFY(!created);
+    QCOMPARE(again, first);
+    QCOMPARE(made, 1);
+    QCOMPARE(first->objectName(), QStringLiteral("FrmTest"));
+    QCOMPARE(registry.find(QStringLiteral("FrmTest")), first);
+    QVERIFY(!registry.find(QStringLiteral("FrmOther")));
+    QVERIFY(!registry.open(QStringLiteral("FrmOther"), [] { return static_cast<QWidget*>(nullptr); }));
+    QCOMPARE(registry.names(), QStringList{QStringLiteral("FrmTest")});
+    delete first;
+    QVERIFY(!registry.find(QStringLiteral("FrmTest")));
+    QVERIFY(registry.open(QStringLiteral("FrmTest"), factory, &created));
+    QVERIFY(created);
+    delete registry.find(QStringLiteral("FrmTest"));
+}
+
+void TstWindowRegistry::closesThroughTheWindowsOwnClosing()
+{
+    WindowRegistry registry;
+    auto* window = static_cast<Window*>(registry.open(QStringLiteral("FrmTest"), [] { return new Window; }));
+    window->show();
+    window->refuse = true;
+    QVERIFY(!registry.close(QStringLiteral("FrmTest")));
+    QCOMPARE(window->closings, 1);
+    QCOMPARE(registry.find(QStringLiteral("FrmTest")), window);
+
+    window->refuse = false;
+    QPointer<QWidget> guard(window);
+    QVERIFY(registry.close(QStringLiteral("FrmTest")));
+    QCOMPARE(window->closings, 2);
+    QTRY_VERIFY(guard.isNull());  // closing unloads it
+    QVERIFY(!registry.find(QStringLiteral("FrmTest")));
+    QVERIFY(registry.close(QStringLiteral("FrmTest")));  // nothing open: nothing to do
+}
+
+void TstWindowRegistry::addedWindowIsKeptOnClosing()
+{
+    WindowRegistry registry;
+    Window main;
+    registry.add(QStringLiteral("FrmMain"), &main);
+    main.show();
+    QVERIFY(registry.close(QStringLiteral("FrmMain")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(registry.find(QStringLiteral("FrmMain")), &main);
+    QVERIFY(main.isHidden());
+    QVERIFY(!registry.ending());
+    registry.beginEnding();
+    QVERIFY(registry.ending());
+}
+
+QTEST_MAIN(TstWindowRegistry)
+#include "tst_WindowRegistry.moc"
