@@ -1,5 +1,8 @@
 #include "FrmSetting.h"
 
+#include "SettingsClinicTab.h"
+#include "SettingsItemTab.h"
+
 #include "Fonts.h"
 #include "ThemePainting.h"
 #include "Twips.h"
@@ -107,16 +110,14 @@ FrmSetting::FrmSetting(std::shared_ptr<AppContext> context, QWidget* owner)
     paintOwnTargets();
 }
 
-// The clinic tab is built with the clinic details; until then an empty page holds its place.
 QWidget* FrmSetting::createClinicPage()
 {
-    return new QWidget(this);
+    return new SettingsClinicTab(m_context, this);
 }
 
-// The item tab is built with the item texts; until then an empty page holds its place.
 QWidget* FrmSetting::createItemPage()
 {
-    return new QWidget(this);
+    return new SettingsItemTab(m_context, this);
 }
 
 QWidget* FrmSetting::createColourPage()
