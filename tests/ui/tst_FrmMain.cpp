@@ -197,9 +197,9 @@ void TstFrmMain::modelessWindowOpensOnceAndButtonsWithoutWindowDoNothing()
 {
     ShellFixture f;
     QVERIFY(f.env->ok());
-    // Nothing wired yet: the click does nothing.
-    f.click(f.main.get(), QStringLiteral("PushButtonNew"));
-    QVERIFY(!f.windows().find(QStringLiteral("FrmAnmeldumg")));
+    // A button whose window is not wired does nothing.
+    f.click(f.main.get(), QStringLiteral("PushButtonUpdate"));
+    QVERIFY(!f.windows().find(QStringLiteral("FrmUpdate")));
 
     int made = 0;
     f.main->setOpener(Action::Register, [&](const std::shared_ptr<AppContext>&, QWidget* owner) -> QWidget* {
