@@ -107,6 +107,11 @@ void Scorer::run(const ScoringInput& input, ScoreRun& out) const
 
     // Stage 2: a value the norm table lacks stops the run; no cell is scored from nothing.
     if (!ScoringStages::lookupInitialBR(m_tables.baseRate(*group), sheet, &out.m_problem)) {
+        // No base rate of this run is shown when one of them could not be looked up.
+        for (int row = 0; row < kScaleCount; ++row)
+            sheet.setNumber(initialBR(row), 0);
+        for (int cell : {kYInitial, kZInitial, kBaseRateX})
+            sheet.setNumber(cell, 0);
         return stop(ScoreRun::Stop::NormLookup,
                     {RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle,
                      kNormStopped + kCrLf + out.m_problem});
