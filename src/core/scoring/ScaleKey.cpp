@@ -9,6 +9,16 @@ namespace ScaleKey {
 
 std::uint8_t answerCode(QStringView text)
 {
+    // The stored answers are almost always exactly "1" or "2"; anything else takes the
+    // general number rule.
+    if (text.size() == 1) {
+        if (text[0] == u'1')
+            return 1;
+        if (text[0] == u'2')
+            return 2;
+        if (text[0] >= u'0' && text[0] <= u'9')
+            return 0;
+    }
     const double value = NumberText::value(text);
     if (value == 1.0)
         return 1;
@@ -44,10 +54,9 @@ void computeRawScores(const AnswerCodes& answers, ScoreSheet& sheet)
     // Sums are kept as whole numbers while the rows run and written once at the end; every
     // row only adds to one cell, so the order of the rows changes no sum.
     std::array<int, ScoreCells::kCount> sums{};
-    for (const KeyRow& row : kRows) {
-        if (answers[row.item] == row.answer)
-            sums[row.cell] += row.weight;
-    }
+    // Without a branch: answers are close to random, so a branch would mispredict half the time.
+    for (const KeyRow& row : kRows)
+        sums[row.cell] += row.weight * static_cast<int>(answers[row.item] == row.answer);
     for (int cell : kRawCells)
         sheet.setNumber(cell, sums[cell]);
 }

@@ -22,23 +22,30 @@ const QString& cachedWholeText(int number)
     return table[number - kLowestCached];
 }
 
+// The sheet before any run. Built in place, so the pointers to its own texts stay valid.
 struct InitialCells {
     std::array<QString, ScoreCells::kCount> text;
+    std::array<const QString*, ScoreCells::kCount> shared{};
     std::array<double, ScoreCells::kCount> value{};
+
+    InitialCells()
+    {
+        for (int i = 0; i < ScoreCells::kCount; ++i)
+            text[i] = ScoreCells::isFixedCaption(i) ? ScoreCells::fixedCaption(i) : QStringLiteral("0");
+        text[ScoreCells::kNormLookup].clear();
+        text[ScoreCells::kVerdict].clear();
+        for (int i = 0; i < ScoreCells::kCount; ++i) {
+            value[i] = NumberText::value(text[i]);
+            shared[i] = &text[i];
+        }
+    }
+    InitialCells(const InitialCells&) = delete;
+    InitialCells& operator=(const InitialCells&) = delete;
 };
 
 const InitialCells& initialCells()
 {
-    static const InitialCells cells = [] {
-        InitialCells out;
-        for (int i = 0; i < ScoreCells::kCount; ++i)
-            out.text[i] = ScoreCells::isFixedCaption(i) ? ScoreCells::fixedCaption(i) : QStringLiteral("0");
-        out.text[ScoreCells::kNormLookup].clear();
-        out.text[ScoreCells::kVerdict].clear();
-        for (int i = 0; i < ScoreCells::kCount; ++i)
-            out.value[i] = NumberText::value(out.text[i]);
-        return out;
-    }();
+    static const InitialCells cells;
     return cells;
 }
 
@@ -52,35 +59,37 @@ ScoreSheet::ScoreSheet()
 void ScoreSheet::reset()
 {
     const InitialCells& cells = initialCells();
-    m_text = cells.text;
+    m_shared = cells.shared;
     m_value = cells.value;
 }
 
 void ScoreSheet::setText(int cell, const QString& text)
 {
-    m_text[cell] = text;
-    m_value[cell] = NumberText::value(text);
+    setText(cell, text, NumberText::value(text));
 }
 
 void ScoreSheet::setText(int cell, const QString& text, double value)
 {
-    m_text[cell] = text;
+    m_shared[cell] = nullptr;
+    m_own[cell] = text;
     m_value[cell] = value;
 }
 
 void ScoreSheet::setNumber(int cell, double number)
 {
     if (number >= kLowestCached && number <= kHighestCached && number == std::floor(number)) {
-        m_text[cell] = cachedWholeText(static_cast<int>(number));
+        m_shared[cell] = &cachedWholeText(static_cast<int>(number));
         m_value[cell] = number == 0.0 ? 0.0 : number;
         return;
     }
-    m_text[cell] = NumberText::text(number);
-    m_value[cell] = NumberText::value(m_text[cell]);
+    const QString text = NumberText::text(number);
+    setText(cell, text, NumberText::value(text));
 }
 
 void ScoreSheet::copy(int from, int to)
 {
-    m_text[to] = m_text[from];
+    m_shared[to] = m_shared[from];
+    if (!m_shared[from])
+        m_own[to] = m_own[from];
     m_value[to] = m_value[from];
 }

@@ -15,7 +15,7 @@ public:
     // cell 271 and the verdict 279 empty.
     ScoreSheet();
 
-    const QString& text(int cell) const { return m_text[cell]; }
+    const QString& text(int cell) const { return m_shared[cell] ? *m_shared[cell] : m_own[cell]; }
     double value(int cell) const { return m_value[cell]; }
 
     // A text from outside (a norm value, a copy): kept unchanged, its value read by the
@@ -31,6 +31,10 @@ public:
     void reset();
 
 private:
-    std::array<QString, ScoreCells::kCount> m_text;
+    // A cell's text is either one of the program-wide texts (captions, "0", whole numbers),
+    // pointed to so that resetting and writing cost no reference counting, or a text of its
+    // own (a norm value, a fraction) when the pointer is null.
+    std::array<const QString*, ScoreCells::kCount> m_shared{};
+    std::array<QString, ScoreCells::kCount> m_own;
     std::array<double, ScoreCells::kCount> m_value{};
 };
