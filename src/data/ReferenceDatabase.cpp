@@ -141,7 +141,8 @@ Status loadTexts(QSqlDatabase db, ReferenceTables& tables)
     while (q.next()) {
         const QString key = fieldText(q.value(code.value()));
         for (int row = 0; row < 27; ++row) {
-            if (key == ReferenceTables::scaleTextCode(row) && !tables.hasScaleText[row]) {
+            // Codes match without regard to case, as the lookup by code always has.
+            if (key.compare(ReferenceTables::scaleTextCode(row), Qt::CaseInsensitive) == 0 && !tables.hasScaleText[row]) {
                 tables.scaleTexts[row] = fieldText(q.value(taf.value()));
                 tables.hasScaleText[row] = true;
             }

@@ -1,5 +1,7 @@
+#include "BaseRateRules.h"
 #include "ScaleKey.h"
 #include "Scorer.h"
+#include "NumberText.h"
 #include "ScoringTexts.h"
 
 #include <QTest>
@@ -302,6 +304,55 @@ private slots:
         }
         QCOMPARE(run.cell(kBaseRateX), QStringLiteral("0"));
         QVERIFY(run.cell(raw(SG)) != QStringLiteral("0") || rawG == 0);
+    }
+
+    // Every norm value carries its column in its hundredths (column c: (c + 1) / 100), so
+    // each final base rate shows which column it was looked up in and which corrections
+    // reached it.
+    void finalBaseRatesTraceBackToTheirColumns()
+    {
+        ReferenceTables tables = syntheticTables();
+        NormTable& table = tables.baseRates[int(NormGroup::Girls16)];
+        for (int c = 0; c < table.columnCount(); ++c) {
+            for (int k = 0; k < 100; ++k)
+                table.set(c, k, NumberText::text(30 + k + (c + 1) / 100.0));
+        }
+        ScoringInput input = inputWith(QStringLiteral("2"));  // raw X 210: X correction +22
+        input.ageText = QStringLiteral("17");
+        input.sexText = kGirl;
+        const ScoreRun run = Scorer(tables).score(input);
+        QVERIFY(run.completed());
+        const ScoreSheet& sheet = run.sheet();
+        const auto initial = [&](int c, int rawCell) { return 30 + sheet.value(rawCell) + (c + 1) / 100.0; };
+        const double x = sheet.value(kXCorrection);
+        const double ad = sheet.value(kADCorrection);
+        const double dd = sheet.value(kDDCorrection);
+        const double dc = sheet.value(kDCCorrection);
+        const QSet<int> adScales = {S2A, S2B, S8B, S9};
+        const QSet<int> ddScales = {SA, SB, SC, SD, SE, SF, SG, SH, SAA, SEE, SFF, SGG};
+        const QSet<int> dcScales = {SA, SB, SG, SEE, SFF, SGG};
+        for (int row = 0; row < kScaleCount; ++row) {
+            double expected = initial(row, raw(row));
+            QCOMPARE(run.cell(initialBR(row)), NumberText::text(expected));
+            if (row <= S9)
+                expected += x;
+            if (adScales.contains(row))
+                expected -= ad;
+            if (ddScales.contains(row))
+                expected += dd;
+            if (dcScales.contains(row))
+                expected += dc;
+            QCOMPARE(run.cell(finalBR(row)), NumberText::text(expected));
+        }
+        // G is looked up in "GB", the column at G's place: hundredths .19.
+        QVERIFY(run.cell(initialBR(SG)).endsWith(QStringLiteral(".19")));
+        QCOMPARE(run.cell(kYFinal), NumberText::text(initial(NormTable::kYColumn, kYRaw)));
+        QCOMPARE(run.cell(kZFinal), NumberText::text(initial(NormTable::kZColumn, kZRaw)));
+        // The BR of X comes from the row of X's band, not from the row of X itself.
+        const int band = BaseRateRules::xBand(run.rawX());
+        QCOMPARE(run.cell(kBaseRateX), NumberText::text(30 + band + (NormTable::kBrxColumn + 1) / 100.0));
+        QCOMPARE(run.profileRow(0).baseRate, run.cell(kBaseRateX));
+        QCOMPARE(x, 22.0);
     }
 
     void profileRows()
