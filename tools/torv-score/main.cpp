@@ -52,8 +52,9 @@ bool parse(const QStringList& args, Options& options)
     return true;
 }
 
-// Every examinee's answers from both answer tables at once; a missing row reads as no answers.
-Status readAllAnswers(QSqlDatabase db, QHash<QString, std::array<QString, 160>>& answers)
+// Every examinee's answers from both answer tables at once, into the input of the examinee
+// whose code the row holds; a missing row leaves no answers.
+Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, std::vector<ScoringInput>& inputs)
 {
     for (const QString& table : {UserSchema::kAnswer, UserSchema::kAnswer2}) {
         const int first = table == UserSchema::kAnswer ? 1 : UserSchema::kFirstAnswer2Item;
@@ -68,9 +69,12 @@ Status readAllAnswers(QSqlDatabase db, QHash<QString, std::array<QString, 160>>&
         if (!status.ok())
             return status;
         while (query.next()) {
-            auto& sheet = answers[query.value(0).toString()];
+            const int index = indexOfCode.value(query.value(0).toString(), -1);
+            if (index < 0)
+                continue;
+            auto& answers = inputs[index].answers;
             for (int item = first; item <= last; ++item)
-                sheet[item - 1] = query.value(item - first + 1).toString();
+                answers[item - 1] = query.value(item - first + 1).toString();
         }
     }
     return Status::success();
@@ -102,21 +106,21 @@ int main(int argc, char* argv[])
     auto examinees = ExamineeRepository(db).listNewestFirst();
     if (!examinees.ok())
         return fail(examinees.error());
-    QHash<QString, std::array<QString, 160>> answers;
-    if (const Status status = readAllAnswers(db, answers); !status.ok())
-        return fail(status.error());
-
-    std::vector<ScoringInput> inputs;
+    // Oldest first; the inputs are made in place, answers and all.
+    std::vector<ScoringInput> inputs(examinees->size());
     std::vector<QString> codes;
+    codes.reserve(examinees->size());
+    QHash<QString, int> indexOfCode;
     for (auto it = examinees->crbegin(); it != examinees->crend(); ++it) {
-        ScoringInput input;
-        input.answers = answers.value(it->code);
+        ScoringInput& input = inputs[codes.size()];
         input.ageText = it->alter;
         input.sexText = it->geschlecht;
         input.fullName = it->fullName;
-        inputs.push_back(std::move(input));
+        indexOfCode.insert(it->code, static_cast<int>(codes.size()));
         codes.push_back(it->code);
     }
+    if (const Status status = readAllAnswers(db, indexOfCode, inputs); !status.ok())
+        return fail(status.error());
 
     const Scorer scorer(tables.value());
     ScoreRun run;
