@@ -1,0 +1,64 @@
+#include "ScaleKey.h"
+
+#include "NumberText.h"
+#include "ScoreSheet.h"
+
+#include <algorithm>
+
+namespace ScaleKey {
+
+std::uint8_t answerCode(QStringView text)
+{
+    // The stored answers are almost always exactly "1" or "2"; anything else takes the
+    // general number rule.
+    if (text.size() == 1) {
+        if (text[0] == u'1')
+            return 1;
+        if (text[0] == u'2')
+            return 2;
+        if (text[0] >= u'0' && text[0] <= u'9')
+            return 0;
+    }
+    const double value = NumberText::value(text);
+    if (value == 1.0)
+        return 1;
+    if (value == 2.0)
+        return 2;
+    return 0;
+}
+
+AnswerCodes answerCodes(const std::array<QString, 160>& answers)
+{
+    AnswerCodes codes{};
+    for (int item = 1; item <= 160; ++item)
+        codes[item] = answerCode(answers[item - 1]);
+    return codes;
+}
+
+int highestRaw(int cell)
+{
+    std::array<int, 161> keyedTrue{};
+    std::array<int, 161> keyedFalse{};
+    for (const KeyRow& row : kRows) {
+        if (row.cell == cell)
+            (row.answer == 1 ? keyedTrue : keyedFalse)[row.item] += row.weight;
+    }
+    int highest = 0;
+    for (int item = 1; item <= 160; ++item)
+        highest += std::max(keyedTrue[item], keyedFalse[item]);
+    return highest;
+}
+
+void computeRawScores(const AnswerCodes& answers, ScoreSheet& sheet)
+{
+    // Sums are kept as whole numbers while the rows run and written once at the end; every
+    // row only adds to one cell, so the order of the rows changes no sum.
+    std::array<int, ScoreCells::kCount> sums{};
+    // Without a branch: answers are close to random, so a branch would mispredict half the time.
+    for (const KeyRow& row : kRows)
+        sums[row.cell] += row.weight * static_cast<int>(answers[row.item] == row.answer);
+    for (int cell : kRawCells)
+        sheet.setNumber(cell, sums[cell]);
+}
+
+}  // namespace ScaleKey

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// What a scoring run reads of one examinee: the stored texts as they are, unconverted.
+struct ScoringInput {
+    std::array<QString, 160> answers;  // index 0 for item 1; "1", "2", or empty for no answer
+    QString ageText;                   // Alter
+    QString sexText;                   // Geschlecht: "پسر" or "دختر"
+    QString fullName;                  // FullName: title of the warnings, start of the identity line
+};

@@ -1,0 +1,145 @@
+#include "ScoringStages.h"
+
+#include "BaseRateRules.h"
+#include "ReferenceTables.h"
+#include "ScoreSheet.h"
+#include "ScoringTexts.h"
+
+using namespace ScoreCells;
+
+namespace ScoringStages {
+
+namespace {
+
+BaseRateRules::XScales xScales(const ScoreSheet& sheet, int (*column)(int))
+{
+    BaseRateRules::XScales values{};
+    for (int row = S1; row <= S8B; ++row)
+        values[row] = sheet.value(column(row));
+    return values;
+}
+
+// Holds a written cell within [low, high]; a cell already within keeps its text.
+void clampCell(ScoreSheet& sheet, int cell, double low, double high)
+{
+    const double v = sheet.value(cell);
+    if (v < low)
+        sheet.setNumber(cell, low);
+    else if (v > high)
+        sheet.setNumber(cell, high);
+}
+
+bool lookup(const NormTable& table, int column, int kham, ScoreSheet& sheet, int target, QString* problem)
+{
+    const NormValue* v = table.find(column, kham);
+    if (v && v->numeric) {
+        sheet.setText(target, v->text, v->value);
+        return true;
+    }
+    if (problem) {
+        if (!table.exists())
+            *problem = ScoringTexts::kNormNoTable.arg(table.name());
+        else if (!table.hasColumn(column))
+            *problem = ScoringTexts::kNormNoColumn.arg(table.name(), table.columnName(column));
+        else if (!v)
+            *problem = ScoringTexts::kNormNoRow.arg(table.name(), table.columnName(column)).arg(kham);
+        else
+            *problem = ScoringTexts::kNormNotNumber.arg(table.name(), table.columnName(column)).arg(kham).arg(v->text);
+    }
+    return false;
+}
+
+constexpr int kDDScales[] = {SA, SB, SC, SD, SE, SF, SG, SH, SAA, SEE, SFF, SGG};
+constexpr int kDCScales[] = {SA, SB, SG, SEE, SFF, SGG};
+constexpr int kADScales[] = {S2A, S2B, S8B, S9};
+
+}  // namespace
+
+void computeRawScores(const ScaleKey::AnswerCodes& answers, ScoreSheet& sheet)
+{
+    ScaleKey::computeRawScores(answers, sheet);
+}
+
+void computeRawX(ScoreSheet& sheet)
+{
+    sheet.setNumber(kRawX, BaseRateRules::rawX(xScales(sheet, raw)));
+}
+
+bool lookupInitialBR(const NormTable& table, ScoreSheet& sheet, QString* problem)
+{
+    // Raw scores are whole numbers from the key, so a raw cell's value is its row.
+    for (int row = 0; row < kScaleCount; ++row) {
+        if (!lookup(table, row, static_cast<int>(sheet.value(raw(row))), sheet, initialBR(row), problem))
+            return false;
+    }
+    if (!lookup(table, NormTable::kYColumn, static_cast<int>(sheet.value(kYRaw)), sheet, kYInitial, problem))
+        return false;
+    if (!lookup(table, NormTable::kZColumn, static_cast<int>(sheet.value(kZRaw)), sheet, kZInitial, problem))
+        return false;
+    return lookup(table, NormTable::kBrxColumn, BaseRateRules::xBand(sheet.value(kRawX)), sheet, kBaseRateX, problem);
+}
+
+void applyXCorrection(ScoreSheet& sheet)
+{
+    sheet.setNumber(kXCorrection, BaseRateRules::xCorrection(sheet.value(kRawX)));
+    const double correction = sheet.value(kXCorrection);
+    for (int row = S1; row <= S9; ++row)
+        sheet.setNumber(afterX(row), sheet.value(initialBR(row)) + correction);
+    for (int row = SA; row <= SGG; ++row)
+        sheet.copy(initialBR(row), afterX(row));
+}
+
+void clampAfterX(ScoreSheet& sheet)
+{
+    for (int row = 0; row < kScaleCount; ++row)
+        clampCell(sheet, afterX(row), 1, 115);
+}
+
+void applyADCorrection(ScoreSheet& sheet)
+{
+    sheet.setNumber(kADExcessSum, BaseRateRules::adExcessSum(sheet.value(initialBR(SEE)), sheet.value(initialBR(SFF))));
+    sheet.setNumber(kADCorrection, BaseRateRules::adCorrection(sheet.value(kADExcessSum)));
+    const double correction = sheet.value(kADCorrection);
+    for (int row : kADScales)
+        sheet.setNumber(afterAD(row), sheet.value(afterX(row)) - correction);
+    for (int row : kADScales)
+        clampCell(sheet, afterAD(row), 0, 115);
+}
+
+void applyDDCorrection(ScoreSheet& sheet)
+{
+    sheet.setNumber(kDDCorrection, BaseRateRules::ddCorrection(sheet.value(kYInitial) - sheet.value(kZInitial)));
+    const double correction = sheet.value(kDDCorrection);
+    for (int row : kDDScales)
+        sheet.setNumber(afterDD(row), sheet.value(afterX(row)) + correction);
+    for (int row : kDDScales)
+        clampCell(sheet, afterDD(row), 1, 115);
+}
+
+void applyDCCorrection(ScoreSheet& sheet)
+{
+    sheet.setNumber(kDCCorrection, BaseRateRules::dcCorrection(xScales(sheet, initialBR)));
+    const double correction = sheet.value(kDCCorrection);
+    for (int row : kDCScales)
+        sheet.setNumber(afterDC(row), sheet.value(afterDD(row)) + correction);
+    for (int row : kDCScales)
+        clampCell(sheet, afterDC(row), 1, 115);
+}
+
+void assembleFinalBR(ScoreSheet& sheet)
+{
+    sheet.copy(kYInitial, kYFinal);
+    sheet.copy(kZInitial, kZFinal);
+    for (int row = 0; row < kScaleCount; ++row) {
+        int source = afterX(row);
+        for (int r : kADScales)
+            source = r == row ? afterAD(row) : source;
+        for (int r : kDDScales)
+            source = r == row ? afterDD(row) : source;
+        for (int r : kDCScales)
+            source = r == row ? afterDC(row) : source;
+        sheet.copy(source, finalBR(row));
+    }
+}
+
+}  // namespace ScoringStages

@@ -1,0 +1,398 @@
+#include "BaseRateRules.h"
+#include "ScaleKey.h"
+#include "Scorer.h"
+#include "NumberText.h"
+#include "ScoringTexts.h"
+
+#include <QTest>
+
+using namespace ScoreCells;
+using namespace ScoringTexts;
+
+namespace {
+
+const QString kName = QStringLiteral("سارا احمدي");
+
+// Base rates that show their table: group g, raw k gives 40 + 10 * g + k in every column.
+ReferenceTables syntheticTables()
+{
+    ReferenceTables tables = ReferenceTables::emptyLayout();
+    for (int g = 0; g < kNormGroupCount; ++g) {
+        NormTable& table = tables.baseRates[g];
+        for (int c = 0; c < table.columnCount(); ++c) {
+            for (int k = 0; k < 100; ++k)
+                table.set(c, k, QString::number(40 + 10 * g + k));
+        }
+    }
+    return tables;
+}
+
+QList<int> reliabilityItems()
+{
+    QList<int> items;
+    for (const ScaleKey::KeyRow& row : ScaleKey::kRows) {
+        if (row.cell == kReliabilityCount)
+            items << row.item;
+    }
+    return items;
+}
+
+ScoringInput inputWith(const QString& fill)
+{
+    ScoringInput input;
+    input.answers.fill(fill);
+    input.ageText = QStringLiteral("15");
+    input.sexText = kBoy;
+    input.fullName = kName;
+    return input;
+}
+
+// All answers false except enough true ones, reliability items aside, to bring raw X to
+// about 350: far from both limits, so a few changes keep it in range.
+ScoringInput midRangeInput(const Scorer& scorer)
+{
+    ScoringInput input = inputWith(QStringLiteral("2"));
+    const QList<int> reliability = reliabilityItems();
+    for (int item = 1; item <= 160 && scorer.score(input).rawX() < 350; ++item) {
+        if (!reliability.contains(item))
+            input.answers[item - 1] = QStringLiteral("1");
+    }
+    return input;
+}
+
+// The first n items that are no reliability item.
+QList<int> ordinaryItems(int n)
+{
+    QList<int> items;
+    const QList<int> reliability = reliabilityItems();
+    for (int item = 1; items.size() < n; ++item) {
+        if (!reliability.contains(item))
+            items << item;
+    }
+    return items;
+}
+
+QString listOf(const ScoringInput& input)
+{
+    QString list;
+    for (int item = 1; item <= 160; ++item) {
+        if (input.answers[item - 1].isEmpty())
+            list += QStringLiteral(" %1  ").arg(item);
+    }
+    return list;
+}
+
+RunMessage expectedMessage(const QString& code, const ScoringInput& input)
+{
+    const auto warn = [&](const QString& text) {
+        return RunMessage{RunMessage::Kind::Warning, RunMessage::Icon::Exclamation, kName, text};
+    };
+    const auto note = [](const QString& text) {
+        return RunMessage{RunMessage::Kind::Notice, RunMessage::Icon::None, kNoticeTitle, text};
+    };
+    if (code == QLatin1String("unanswered"))
+        return note(kName + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + listOf(input));
+    if (code == QLatin1String("limit"))
+        return warn(kUnansweredLimit + QStringLiteral("\r\n\r\n") + listOf(input));
+    if (code == QLatin1String("success"))
+        return note(kSuccess);
+    if (code == QLatin1String("age"))
+        return warn(kAgeStopped);
+    if (code == QLatin1String("sex"))
+        return warn(kSexStopped);
+    if (code == QLatin1String("rel2"))
+        return warn(kNoReliability);
+    if (code == QLatin1String("rel1"))
+        return warn(kDoubtfulReliability);
+    if (code == QLatin1String("below"))
+        return warn(kRawXBelow);
+    if (code == QLatin1String("above"))
+        return warn(kRawXAbove);
+    return {};
+}
+
+enum class Case { Mid, Reliability1, Reliability2, Empty, EmptyReliability2, AllTrue, Unanswered9,
+                  Unanswered10, Reliability1Unanswered10, BlankAndZero, Age12, Age20, AgeEmpty, AgeWord,
+                  AgeTrailingWord, SexUnknown };
+
+ScoringInput build(Case c, const Scorer& scorer)
+{
+    const QList<int> reliability = reliabilityItems();
+    ScoringInput input = midRangeInput(scorer);
+    const auto blank = [&](int n) {
+        for (int item : ordinaryItems(n))
+            input.answers[item - 1].clear();
+    };
+    switch (c) {
+    case Case::Mid: break;
+    case Case::Reliability1: input.answers[reliability[0] - 1] = QStringLiteral("1"); break;
+    case Case::Reliability2:
+        for (int item : reliability)
+            input.answers[item - 1] = QStringLiteral("1");
+        break;
+    case Case::Empty: input = inputWith(QString()); break;
+    case Case::EmptyReliability2:
+        input = inputWith(QString());
+        for (int item : reliability)
+            input.answers[item - 1] = QStringLiteral("1");
+        break;
+    case Case::AllTrue:
+        input = inputWith(QStringLiteral("1"));
+        for (int item : reliability)
+            input.answers[item - 1] = QStringLiteral("2");
+        break;
+    case Case::Unanswered9: blank(9); break;
+    case Case::Unanswered10: blank(10); break;
+    case Case::Reliability1Unanswered10:
+        blank(10);
+        input.answers[reliability[0] - 1] = QStringLiteral("1");
+        break;
+    case Case::BlankAndZero:
+        input.answers[ordinaryItems(1)[0] - 1] = QStringLiteral(" ");
+        input.answers[ordinaryItems(2)[1] - 1] = QStringLiteral("0");
+        break;
+    case Case::Age12: input.ageText = QStringLiteral("12"); break;
+    case Case::Age20: input.ageText = QStringLiteral("20"); break;
+    case Case::AgeEmpty: input.ageText.clear(); break;
+    case Case::AgeWord: input.ageText = QStringLiteral("پانزده"); break;
+    case Case::AgeTrailingWord: input.ageText = QStringLiteral("15 years"); break;
+    case Case::SexUnknown: input.sexText = QStringLiteral("نامعلوم"); break;
+    }
+    return input;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(ScoreRun::Stop)
+
+class tst_Scorer : public QObject {
+    Q_OBJECT
+
+    ReferenceTables m_tables = syntheticTables();
+    Scorer m_scorer{m_tables};
+
+private slots:
+    void verdictAndMessageOrder_data()
+    {
+        QTest::addColumn<Case>("scenario");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<ScoreRun::Stop>("stop");
+        const auto row = [](const char* name, Case c, const QString& codes, const QString& verdict,
+                            ScoreRun::Stop stop = ScoreRun::Stop::None) {
+            QTest::newRow(name) << c << codes.split(u' ') << verdict << stop;
+        };
+        row("valid", Case::Mid, "success", kProfileValid);
+        row("reliability 1: doubtful", Case::Reliability1, "rel1 success", kReliabilityDoubtful);
+        row("reliability 2: invalid", Case::Reliability2, "rel2 success", kProfileInvalid);
+        row("no answers: X 0 is below", Case::Empty, "unanswered below limit success", kProfileInvalid);
+        row("reliability 2 and X below: reliability first", Case::EmptyReliability2,
+            "unanswered rel2 below limit success", kProfileInvalid);
+        row("X above", Case::AllTrue, "above success", kProfileInvalid);
+        row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kProfileValid);
+        row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kProfileInvalid);
+        row("reliability 1 and 10 unanswered: invalid", Case::Reliability1Unanswered10,
+            "unanswered rel1 limit success", kProfileInvalid);
+        row("a blank and a 0 count as answered", Case::BlankAndZero, "success", kProfileValid);
+        row("age 12", Case::Age12, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
+        row("age 20", Case::Age20, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
+        row("age empty", Case::AgeEmpty, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
+        row("age a word", Case::AgeWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
+        row("age with a word after it", Case::AgeTrailingWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
+        row("unknown sex", Case::SexUnknown, "sex", kProfileInvalid, ScoreRun::Stop::SexCheck);
+    }
+    void verdictAndMessageOrder()
+    {
+        QFETCH(Case, scenario);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, verdict);
+        QFETCH(ScoreRun::Stop, stop);
+        const ScoringInput input = build(scenario, m_scorer);
+        const ScoreRun run = m_scorer.score(input);
+        // Preconditions of the scenario, so a change of key data cannot hollow the test out.
+        if (scenario == Case::Mid || scenario == Case::Reliability1 || scenario == Case::Unanswered10)
+            QVERIFY2(run.rawX() >= 201 && run.rawX() <= 589, qPrintable(QString::number(run.rawX())));
+        std::vector<RunMessage> expected;
+        for (const QString& code : messages)
+            expected.push_back(expectedMessage(code, input));
+        QCOMPARE(run.messages().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(run.messages()[i].kind, expected[i].kind);
+            QCOMPARE(run.messages()[i].title, expected[i].title);
+            QCOMPARE(run.messages()[i].text, expected[i].text);
+            QCOMPARE(run.messages()[i].icon, expected[i].icon);
+        }
+        QCOMPARE(run.verdict(), verdict);
+        QCOMPARE(run.cell(kVerdict), verdict);
+        QCOMPARE(run.stoppedAt(), stop);
+        QCOMPARE(run.completed(), stop == ScoreRun::Stop::None);
+        if (!run.completed()) {
+            // A stopped run shows nothing of any examinee: zeros in every value cell.
+            for (int cell = kFirstValueCell; cell <= kLastValueCell; ++cell)
+                QCOMPARE(run.cell(cell), QStringLiteral("0"));
+            for (int cell : {265, 268, 269, 272, 274, 275, 276, 277, 278})
+                QCOMPARE(run.cell(cell), QStringLiteral("0"));
+            QVERIFY(run.identityLine().isEmpty());
+            QVERIFY(!run.normGroup());
+        }
+    }
+
+    void unansweredListAndIdentityLine()
+    {
+        ScoringInput input = build(Case::Mid, m_scorer);
+        input.answers[4].clear();
+        input.answers[16].clear();
+        const ScoreRun run = m_scorer.score(input);
+        QCOMPARE(run.unansweredList(), QStringLiteral(" 5   17  "));
+        QCOMPARE(run.unansweredItems(), QList<int>({5, 17}));
+        QCOMPARE(run.cell(kUnansweredCount), QStringLiteral("2"));
+        QCOMPARE(run.identityLine(), QStringLiteral("نام و نام خانوادگي: سارا احمدي - سن: 15 - جنسيت: پسر - "
+                                                    "تعداد سوالات بدون پاسخ: 2"));
+    }
+
+    void normGroup_data()
+    {
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<int>("group");
+        QTest::newRow("boy 13") << "13" << kBoy << int(NormGroup::Boys13);
+        QTest::newRow("boy 15") << "15" << kBoy << int(NormGroup::Boys13);
+        QTest::newRow("boy 15.5 takes the older band") << "15.5" << kBoy << int(NormGroup::Boys16);
+        QTest::newRow("boy 16") << "16" << kBoy << int(NormGroup::Boys16);
+        QTest::newRow("girl 14") << "14" << kGirl << int(NormGroup::Girls13);
+        QTest::newRow("girl 19") << "19" << kGirl << int(NormGroup::Girls16);
+        QTest::newRow("girl with blanks around the age") << " 17 " << kGirl << int(NormGroup::Girls16);
+    }
+    void normGroup()
+    {
+        QFETCH(QString, age);
+        QFETCH(QString, sex);
+        QFETCH(int, group);
+        ScoringInput input = build(Case::Mid, m_scorer);
+        input.ageText = age;
+        input.sexText = sex;
+        const ScoreRun run = m_scorer.score(input);
+        QVERIFY(run.normGroup());
+        QCOMPARE(int(*run.normGroup()), group);
+        // The base rates come from that group's table: raw 0 of Y gives 40 + 10 * group.
+        const int rawY = int(run.sheet().value(kYRaw));
+        QCOMPARE(run.cell(kYInitial), QString::number(40 + 10 * group + rawY));
+    }
+
+    void missingNormRowStopsWithAClearMessage()
+    {
+        ReferenceTables tables = syntheticTables();
+        const ScoringInput input = build(Case::Mid, m_scorer);
+        const int rawG = int(m_scorer.score(input).sheet().value(raw(SG)));
+        tables.baseRates[int(NormGroup::Boys13)].set(SG, rawG, QString());
+        const ScoreRun run = Scorer(tables).score(input);
+        QCOMPARE(run.stoppedAt(), ScoreRun::Stop::NormLookup);
+        QVERIFY(!run.completed());
+        const QString problem = QStringLiteral("جدول Pesar13 در ستون GB براي Kham=%1 مقداري ندارد").arg(rawG);
+        QCOMPARE(run.problem(), problem);
+        QCOMPARE(run.messages().size(), std::size_t(1));
+        const RunMessage& message = run.messages().back();
+        QCOMPARE(message.kind, RunMessage::Kind::Error);
+        QCOMPARE(message.icon, RunMessage::Icon::Critical);
+        QCOMPARE(message.title, QStringLiteral("خطا"));
+        QCOMPARE(message.text, kNormStopped + QStringLiteral("\r\n") + problem);
+        QCOMPARE(run.verdict(), kProfileInvalid);
+        for (int row = 0; row < kScaleCount; ++row) {
+            QCOMPARE(run.cell(initialBR(row)), QStringLiteral("0"));
+            QCOMPARE(run.cell(finalBR(row)), QStringLiteral("0"));
+        }
+        QCOMPARE(run.cell(kBaseRateX), QStringLiteral("0"));
+        QVERIFY(run.cell(raw(SG)) != QStringLiteral("0") || rawG == 0);
+    }
+
+    // Every norm value carries its column in its hundredths (column c: (c + 1) / 100), so
+    // each final base rate shows which column it was looked up in and which corrections
+    // reached it.
+    void finalBaseRatesTraceBackToTheirColumns()
+    {
+        ReferenceTables tables = syntheticTables();
+        NormTable& table = tables.baseRates[int(NormGroup::Girls16)];
+        for (int c = 0; c < table.columnCount(); ++c) {
+            for (int k = 0; k < 100; ++k)
+                table.set(c, k, NumberText::text(30 + k + (c + 1) / 100.0));
+        }
+        ScoringInput input = inputWith(QStringLiteral("2"));  // raw X 210: X correction +22
+        input.ageText = QStringLiteral("17");
+        input.sexText = kGirl;
+        const ScoreRun run = Scorer(tables).score(input);
+        QVERIFY(run.completed());
+        const ScoreSheet& sheet = run.sheet();
+        const auto initial = [&](int c, int rawCell) { return 30 + sheet.value(rawCell) + (c + 1) / 100.0; };
+        const double x = sheet.value(kXCorrection);
+        const double ad = sheet.value(kADCorrection);
+        const double dd = sheet.value(kDDCorrection);
+        const double dc = sheet.value(kDCCorrection);
+        const QSet<int> adScales = {S2A, S2B, S8B, S9};
+        const QSet<int> ddScales = {SA, SB, SC, SD, SE, SF, SG, SH, SAA, SEE, SFF, SGG};
+        const QSet<int> dcScales = {SA, SB, SG, SEE, SFF, SGG};
+        for (int row = 0; row < kScaleCount; ++row) {
+            double expected = initial(row, raw(row));
+            QCOMPARE(run.cell(initialBR(row)), NumberText::text(expected));
+            if (row <= S9)
+                expected += x;
+            if (adScales.contains(row))
+                expected -= ad;
+            if (ddScales.contains(row))
+                expected += dd;
+            if (dcScales.contains(row))
+                expected += dc;
+            QCOMPARE(run.cell(finalBR(row)), NumberText::text(expected));
+        }
+        // G is looked up in "GB", the column at G's place: hundredths .19.
+        QVERIFY(run.cell(initialBR(SG)).endsWith(QStringLiteral(".19")));
+        QCOMPARE(run.cell(kYFinal), NumberText::text(initial(NormTable::kYColumn, kYRaw)));
+        QCOMPARE(run.cell(kZFinal), NumberText::text(initial(NormTable::kZColumn, kZRaw)));
+        // The BR of X comes from the row of X's band, not from the row of X itself.
+        const int band = BaseRateRules::xBand(run.rawX());
+        QCOMPARE(run.cell(kBaseRateX), NumberText::text(30 + band + (NormTable::kBrxColumn + 1) / 100.0));
+        QCOMPARE(run.profileRow(0).baseRate, run.cell(kBaseRateX));
+        QCOMPARE(x, 22.0);
+    }
+
+    void profileRows()
+    {
+        const ScoreRun run = m_scorer.score(build(Case::Mid, m_scorer));
+        const auto rows = run.profileRows();
+        QCOMPARE(rows[0].code, QStringLiteral("X"));
+        QCOMPARE(rows[0].raw, run.cell(268));
+        QCOMPARE(rows[0].baseRate, run.cell(272));
+        QCOMPARE(rows[1].raw, run.cell(259));
+        QCOMPARE(rows[1].baseRate, run.cell(257));
+        QCOMPARE(rows[2].raw, run.cell(260));
+        QCOMPARE(rows[2].baseRate, run.cell(258));
+        QCOMPARE(rows[3].code, QStringLiteral("1"));
+        QCOMPARE(rows[3].raw, run.cell(68));
+        QCOMPARE(rows[3].baseRate, run.cell(230));
+        QCOMPARE(rows[29].code, QStringLiteral("GG"));
+        QCOMPARE(rows[29].raw, run.cell(94));
+        QCOMPARE(rows[29].baseRate, run.cell(256));
+    }
+
+    // Nothing of one examinee reaches the next, whatever order they are scored in.
+    void examineesScoredInTurnMatchEachAlone()
+    {
+        const QList<ScoringInput> inputs = {build(Case::Reliability1Unanswered10, m_scorer), build(Case::Age12, m_scorer),
+                                            build(Case::AllTrue, m_scorer), build(Case::Mid, m_scorer),
+                                            build(Case::SexUnknown, m_scorer), build(Case::Empty, m_scorer)};
+        ScoreRun shared;
+        for (const ScoringInput& input : inputs) {
+            m_scorer.run(input, shared);
+            const ScoreRun alone = m_scorer.score(input);
+            for (int cell = 0; cell < kCount; ++cell)
+                QCOMPARE(shared.cell(cell), alone.cell(cell));
+            QCOMPARE(shared.messages(), alone.messages());
+            QCOMPARE(shared.unansweredList(), alone.unansweredList());
+            QCOMPARE(shared.identityLine(), alone.identityLine());
+            QCOMPARE(shared.stoppedAt(), alone.stoppedAt());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Scorer)
+#include "tst_Scorer.moc"

@@ -1,0 +1,160 @@
+#include "Connection.h"
+#include "ReferenceDatabase.h"
+#include "Scorer.h"
+#include "Sql.h"
+#include "ScoringTexts.h"
+#include "TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kExaminees = 1000;
+
+struct Made {
+    QString code;
+    ScoringInput input;
+};
+
+// A user database of examinees with random answers (a few left empty), ages and sexes.
+QString makeUserDatabase(const QTemporaryDir& dir, QList<Made>& made)
+{
+    const QString path = dir.filePath(QStringLiteral("Torv.mdb"));
+    if (!QFile::copy(TestEnv::programDir() + QStringLiteral("/Torv.mdb"), path))
+        return QStringLiteral("cannot copy the seed database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto connection = Connection::open(path, Connection::Mode::ReadWrite);
+    if (!connection.ok())
+        return connection.error();
+    QSqlDatabase db = connection.value()->db();
+    Sql::Transaction transaction(db);
+    QSqlQuery clear(db);
+    for (const char* table : {"IDE", "Answer", "Answer2"}) {
+        if (!clear.exec(QStringLiteral("DELETE FROM %1").arg(Sql::ident(QLatin1String(table)))))
+            return clear.lastError().text();
+    }
+    QStringList columns1{QStringLiteral("\"Code\"")}, marks1{QStringLiteral("?")};
+    QStringList columns2{QStringLiteral("\"Code\"")}, marks2{QStringLiteral("?")};
+    for (int item = 1; item <= 160; ++item) {
+        (item <= 100 ? columns1 : columns2) << Sql::ident(QString::number(item));
+        (item <= 100 ? marks1 : marks2) << QStringLiteral("?");
+    }
+    QSqlQuery ide(db), answer(db), answer2(db);
+    ide.prepare(QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", \"Geschlecht\") VALUES (?, ?, ?, ?)"));
+    answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (%1) VALUES (%2)").arg(columns1.join(u','), marks1.join(u',')));
+    answer2.prepare(QStringLiteral("INSERT INTO \"Answer2\" (%1) VALUES (%2)").arg(columns2.join(u','), marks2.join(u',')));
+    QRandomGenerator random(1402);
+    for (int n = 1; n <= kExaminees; ++n) {
+        Made m;
+        m.code = QString::number(n);
+        m.input.fullName = QStringLiteral("آزمودني %1").arg(n);
+        m.input.ageText = QString::number(13 + random.bounded(7));
+        m.input.sexText = random.bounded(2) ? ScoringTexts::kBoy : ScoringTexts::kGirl;
+        for (QString& a : m.input.answers) {
+            const int r = random.bounded(100);
+            a = r < 2 ? QString() : (r < 51 ? QStringLiteral("1") : QStringLiteral("2"));
+        }
+        ide.addBindValue(m.code);
+        ide.addBindValue(m.input.fullName);
+        ide.addBindValue(m.input.ageText);
+        ide.addBindValue(m.input.sexText);
+        answer.addBindValue(m.code);
+        answer2.addBindValue(m.code);
+        for (int item = 1; item <= 160; ++item)
+            (item <= 100 ? answer : answer2).addBindValue(m.input.answers[item - 1]);
+        for (QSqlQuery* q : {&ide, &answer, &answer2}) {
+            if (!q->exec())
+                return q->lastError().text();
+        }
+        made << m;
+    }
+    const Status status = transaction.commit();
+    return status.ok() ? QString() : status.error();
+}
+
+}  // namespace
+
+class tst_TorvScore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QList<Made> m_made;
+    QString m_userDb;
+    QString m_referenceDb = TestEnv::programDir() + QStringLiteral("/Theme.skn");
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString error = makeUserDatabase(m_dir, m_made);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_userDb = m_dir.filePath(QStringLiteral("Torv.mdb"));
+    }
+
+    void scoresAThousandExamineesWellUnderASecond()
+    {
+        QProcess process;
+        QElapsedTimer timer;
+        timer.start();
+        process.start(QStringLiteral(TORV_SCORE_EXE), {m_userDb, m_referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(process.exitCode(), 0);
+        qInfo("torv-score: %d examinees in %lld ms", kExaminees, elapsed);
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), kExaminees + 1);  // the last line break leaves an empty piece
+        QVERIFY(lines.back().isEmpty());
+
+        // Each line matches scoring the same examinee in this process.
+        const auto tables = ReferenceDatabase::load(m_referenceDb);
+        QVERIFY(tables.ok());
+        const Scorer scorer(tables.value());
+        for (int n = 0; n < kExaminees; ++n) {
+            const QStringList fields = QString::fromUtf8(lines[n]).split(u'\t');
+            QCOMPARE(fields.size(), 1 + ScoreCells::kCount);
+            QCOMPARE(fields[0], m_made[n].code);
+            const ScoreRun run = scorer.score(m_made[n].input);
+            for (int cell = 0; cell < ScoreCells::kCount; ++cell)
+                QCOMPARE(fields[1 + cell], run.cell(cell));
+            QVERIFY(fields[1 + ScoreCells::kNormLookup].isEmpty());
+        }
+    }
+
+    void repeatPrintsTheRate()
+    {
+        QProcess process;
+        process.start(QStringLiteral(TORV_SCORE_EXE), {QStringLiteral("--repeat"), QStringLiteral("3"), m_userDb, m_referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        qInfo("%s", qPrintable(out.trimmed()));
+        QVERIFY(out.startsWith(QStringLiteral("3000 examinees in ")));
+        QVERIFY(out.contains(QStringLiteral(" examinees per second")));
+    }
+
+    void badArgumentsAndFiles()
+    {
+        QProcess usage;
+        usage.start(QStringLiteral(TORV_SCORE_EXE), {m_userDb});
+        QVERIFY(usage.waitForFinished(30000));
+        QCOMPARE(usage.exitCode(), 2);
+
+        QProcess missing;
+        missing.start(QStringLiteral(TORV_SCORE_EXE), {m_userDb, m_dir.filePath(QStringLiteral("none.skn"))});
+        QVERIFY(missing.waitForFinished(30000));
+        QCOMPARE(missing.exitCode(), 1);
+        QVERIFY(missing.readAllStandardError().startsWith("torv-score: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TorvScore)
+#include "tst_TorvScore.moc"

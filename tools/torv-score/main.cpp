@@ -1,0 +1,152 @@
+// torv-score: scores every examinee of a user database against a reference database.
+//
+//   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
+//                                                then the 280 score cells, tab-separated
+//   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
+//
+// Both files are opened read only. The answers are read once, before scoring, so the figure
+// of --repeat is the scoring alone.
+
+#include "Connection.h"
+#include "ExamineeRepository.h"
+#include "ReferenceDatabase.h"
+#include "Scorer.h"
+#include "Sql.h"
+#include "UserSchema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Options {
+    int repeat = 0;
+    QString userDb;
+    QString referenceDb;
+};
+
+bool parse(const QStringList& args, Options& options)
+{
+    QStringList files;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
+            bool ok = false;
+            options.repeat = args[++i].toInt(&ok);
+            if (!ok || options.repeat < 1)
+                return false;
+        } else {
+            files << args[i];
+        }
+    }
+    if (files.size() != 2)
+        return false;
+    options.userDb = files[0];
+    options.referenceDb = files[1];
+    return true;
+}
+
+// Every examinee's answers from both answer tables at once, into the input of the examinee
+// whose code the row holds; a missing row leaves no answers.
+Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, std::vector<ScoringInput>& inputs)
+{
+    for (const QString& table : {UserSchema::kAnswer, UserSchema::kAnswer2}) {
+        const int first = table == UserSchema::kAnswer ? 1 : UserSchema::kFirstAnswer2Item;
+        const int last = table == UserSchema::kAnswer ? UserSchema::kFirstAnswer2Item - 1 : UserSchema::kItemCount;
+        QStringList columns{Sql::ident(QStringLiteral("Code"))};
+        for (int item = first; item <= last; ++item)
+            columns << Sql::ident(QString::number(item));
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const Status status = Sql::exec(
+            query, QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), Sql::ident(table)));
+        if (!status.ok())
+            return status;
+        while (query.next()) {
+            const int index = indexOfCode.value(query.value(0).toString(), -1);
+            if (index < 0)
+                continue;
+            auto& answers = inputs[index].answers;
+            for (int item = first; item <= last; ++item)
+                answers[item - 1] = query.value(item - first + 1).toString();
+        }
+    }
+    return Status::success();
+}
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "torv-score: %s\n", qUtf8Printable(text));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    if (!parse(app.arguments(), options)) {
+        std::fprintf(stderr, "usage: torv-score [--repeat N] USER_DB REFERENCE_DB\n");
+        return 2;
+    }
+    const auto tables = ReferenceDatabase::load(options.referenceDb);
+    if (!tables.ok())
+        return fail(tables.error());
+    auto connection = Connection::open(options.userDb, Connection::Mode::ReadOnly);
+    if (!connection.ok())
+        return fail(connection.error());
+    QSqlDatabase db = connection.value()->db();
+    auto examinees = ExamineeRepository(db).listNewestFirst();
+    if (!examinees.ok())
+        return fail(examinees.error());
+    // Oldest first; the inputs are made in place, answers and all.
+    std::vector<ScoringInput> inputs(examinees->size());
+    std::vector<QString> codes;
+    codes.reserve(examinees->size());
+    QHash<QString, int> indexOfCode;
+    for (auto it = examinees->crbegin(); it != examinees->crend(); ++it) {
+        ScoringInput& input = inputs[codes.size()];
+        input.ageText = it->alter;
+        input.sexText = it->geschlecht;
+        input.fullName = it->fullName;
+        indexOfCode.insert(it->code, static_cast<int>(codes.size()));
+        codes.push_back(it->code);
+    }
+    if (const Status status = readAllAnswers(db, indexOfCode, inputs); !status.ok())
+        return fail(status.error());
+
+    const Scorer scorer(tables.value());
+    ScoreRun run;
+    if (options.repeat > 0) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 0; r < options.repeat; ++r) {
+            for (const ScoringInput& input : inputs)
+                scorer.run(input, run);
+        }
+        const double seconds = std::max(timer.nsecsElapsed(), qint64(1)) / 1e9;
+        const double scored = static_cast<double>(inputs.size()) * options.repeat;
+        std::printf("%.0f examinees in %.3f s: %.0f examinees per second\n", scored, seconds, scored / seconds);
+        return 0;
+    }
+    QString line;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        scorer.run(inputs[i], run);
+        line = codes[i];
+        for (int cell = 0; cell < ScoreCells::kCount; ++cell) {
+            line += QLatin1Char('\t');
+            if (cell != ScoreCells::kNormLookup)
+                line += run.cell(cell);
+        }
+        line += QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stdout);
+    }
+    return 0;
+}
