@@ -62,7 +62,7 @@ WorkbookReader WorkbookReader::open(const QString& path)
     WorkbookOpen opened;
     if (head.startsWith(kZipMagic)) {
         reader.m_format = Format::Xlsx;
-        QByteArray bytes = file.read(kMaxFileBytes + 1);
+        QByteArray bytes = file.readAll();
         if (bytes.size() > kMaxFileBytes) {
             reader.m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes);
             return reader;
