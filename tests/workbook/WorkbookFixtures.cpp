@@ -31,11 +31,11 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Cell
 
 }  // namespace
 
-Spec twin()
+Content twin()
 {
-    Spec spec;
+    Content content;
     for (int item = 1; item <= AnswerWorkbook::kItemCount; ++item) {
-        CellValue& cell = spec.answers[item - 1];
+        CellValue& cell = content.answers[item - 1];
         switch (item % 6) {
         case 0: cell = {}; break;
         case 1: cell = CellValue::ofNumber(1); break;
@@ -45,18 +45,18 @@ Spec twin()
         default: cell = CellValue::ofNumber(0); break;
         }
     }
-    spec.answers[9] = CellValue::ofString(QStringLiteral(" 1 "));
-    spec.answers[10] = CellValue::ofString(QStringLiteral("0"));
-    spec.answers[159] = CellValue::ofString(QStringLiteral("2 "));
-    return spec;
+    content.answers[9] = CellValue::ofString(QStringLiteral(" 1 "));
+    content.answers[10] = CellValue::ofString(QStringLiteral("0"));
+    content.answers[159] = CellValue::ofString(QStringLiteral("2 "));
+    return content;
 }
 
 AnswerSheet twinCellTexts()
 {
-    const Spec spec = twin();
+    const Content content = twin();
     AnswerSheet texts;
     for (int i = 0; i < AnswerWorkbook::kItemCount; ++i) {
-        const CellValue& cell = spec.answers[i];
+        const CellValue& cell = content.answers[i];
         if (cell.kind == CellValue::Kind::Number)
             texts[i] = QString::number(cell.number);
         else if (cell.kind == CellValue::Kind::String)
@@ -76,10 +76,10 @@ AnswerSheet twinStored()
     return stored;
 }
 
-bool write(const QString& path, const Spec& spec)
+bool write(const QString& path, const Content& content)
 {
     lxw_workbook_options options{};
-    options.constant_memory = spec.inlineStrings ? LXW_TRUE : LXW_FALSE;
+    options.constant_memory = content.inlineStrings ? LXW_TRUE : LXW_FALSE;
     const QByteArray tmp = QDir::tempPath().toUtf8();
     options.tmpdir = const_cast<char*>(tmp.constData());
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -92,15 +92,15 @@ bool write(const QString& path, const Spec& spec)
     for (int item = 1; item <= 4; ++item)
         worksheet_write_number(first, rowOf(item), 2, 9, nullptr);
 
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, spec.sheetName.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, content.sheetName.toUtf8().constData());
     const lxw_row_t checkRow = 2;
     const lxw_col_t checkColumn = 25;  // Z3
     worksheet_write_string(sheet, 0, 2, "answer", nullptr);
     for (int item = 1; item <= AnswerWorkbook::kItemCount; ++item) {
         worksheet_write_number(sheet, rowOf(item), 0, item, nullptr);
-        writeCell(sheet, rowOf(item), 2, spec.answers[item - 1]);
+        writeCell(sheet, rowOf(item), 2, content.answers[item - 1]);
         if (rowOf(item) == checkRow)
-            writeCell(sheet, checkRow, checkColumn, spec.check);
+            writeCell(sheet, checkRow, checkColumn, content.check);
     }
     return workbook_close(workbook) == LXW_NO_ERROR;
 }

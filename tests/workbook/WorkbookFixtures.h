@@ -24,7 +24,7 @@ struct CellValue {
     static CellValue ofBoolean(bool b) { return {Kind::Boolean, b ? 1.0 : 0.0, {}}; }
 };
 
-struct Spec {
+struct Content {
     QString sheetName = AnswerWorkbook::kSheetName;
     CellValue check = CellValue::ofString(AnswerWorkbook::kCheckText);
     std::array<CellValue, AnswerWorkbook::kItemCount> answers{};
@@ -34,12 +34,12 @@ struct Spec {
 // The answers of the committed .xls twin (tests/fixtures/workbook/answers.xls): numbers
 // and texts, 0, blanks and texts with blanks around them, behind a first sheet that
 // holds other values in the same cells.
-Spec twin();
+Content twin();
 // What reading the twin's answer cells gives, and what the import stores from them.
 AnswerSheet twinCellTexts();
 AnswerSheet twinStored();
 
-bool write(const QString& path, const Spec& spec);
+bool write(const QString& path, const Content& content);
 
 QByteArray readAll(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);

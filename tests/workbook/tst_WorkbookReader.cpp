@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<WorkbookReader::Format>("format");
-        Spec inlineStrings = twin();
+        Content inlineStrings = twin();
         inlineStrings.inlineStrings = true;
         QVERIFY(write(path(QStringLiteral("inline.xlsx")), inlineStrings));
         QVERIFY(QFile::copy(m_xlsx, path(QStringLiteral("xlsx-named.xls"))));
