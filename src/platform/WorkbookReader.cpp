@@ -1,0 +1,116 @@
+#include "WorkbookReader.h"
+
+#include "WorkbookSource.h"
+
+#include <QFile>
+
+namespace {
+
+// A zip archive starts with a local file header; an .xls is an OLE compound file.
+const QByteArray kZipMagic = QByteArrayLiteral("PK\x03\x04");
+const QByteArray kCompoundFileMagic = QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+
+// "C2" -> row 2, column 3. Columns run A to XFD, rows 1 to 1048576.
+bool parseAddress(const QString& address, int& row, int& column)
+{
+    constexpr int kMaxColumn = 16384;
+    constexpr int kMaxRow = 1048576;
+    int i = 0;
+    const int n = int(address.size());
+    column = 0;
+    if (i < n && address[i] == u'$')
+        ++i;
+    const int lettersStart = i;
+    while (i < n && i - lettersStart < 3) {
+        const char16_t c = address[i].toUpper().unicode();
+        if (c < u'A' || c > u'Z')
+            break;
+        column = column * 26 + (c - u'A' + 1);
+        ++i;
+    }
+    if (i == lettersStart || column > kMaxColumn)
+        return false;
+    if (i < n && address[i] == u'$')
+        ++i;
+    const int digitsStart = i;
+    qint64 r = 0;
+    while (i < n && address[i] >= u'0' && address[i] <= u'9' && i - digitsStart < 8) {
+        r = r * 10 + (address[i].unicode() - u'0');
+        ++i;
+    }
+    if (i == digitsStart || i != n || r < 1 || r > kMaxRow)
+        return false;
+    row = int(r);
+    return true;
+}
+
+}  // namespace
+
+WorkbookReader WorkbookReader::open(const QString& path)
+{
+    WorkbookReader reader;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reader.m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return reader;
+    }
+    if (file.size() > kMaxFileBytes) {
+        reader.m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes);
+        return reader;
+    }
+    const QByteArray head = file.peek(kCompoundFileMagic.size());
+    WorkbookOpen opened;
+    if (head.startsWith(kZipMagic)) {
+        reader.m_format = Format::Xlsx;
+        QByteArray bytes = file.readAll();
+        if (bytes.size() > kMaxFileBytes) {
+            reader.m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes);
+            return reader;
+        }
+        opened = openXlsxWorkbook(std::move(bytes));
+    } else if (head == kCompoundFileMagic) {
+        reader.m_format = Format::Xls;
+        file.close();
+        opened = openXlsWorkbook(path);
+    } else {
+        reader.m_error = QStringLiteral("not a workbook: neither a zip archive nor a compound file");
+        return reader;
+    }
+    if (!opened.source) {
+        reader.m_error = opened.error.isEmpty() ? QStringLiteral("unreadable workbook") : opened.error;
+        return reader;
+    }
+    reader.m_source = std::move(opened.source);
+    return reader;
+}
+
+QStringList WorkbookReader::sheetNames() const
+{
+    return m_source ? m_source->sheetNames() : QStringList();
+}
+
+bool WorkbookReader::hasSheet(const QString& name) const
+{
+    return sheetNames().contains(name, Qt::CaseInsensitive);
+}
+
+WorkbookText WorkbookReader::cellText(const QString& sheet, const QString& address) const
+{
+    if (!m_source)
+        return {QString(), m_error.isEmpty() ? QStringLiteral("no workbook") : m_error};
+    const QStringList names = m_source->sheetNames();
+    int sheetIndex = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(sheet, Qt::CaseInsensitive) == 0) {
+            sheetIndex = i;
+            break;
+        }
+    }
+    if (sheetIndex < 0)
+        return {QString(), QStringLiteral("no worksheet named %1").arg(sheet)};
+    int row = 0;
+    int column = 0;
+    if (!parseAddress(address, row, column))
+        return {QString(), QStringLiteral("not a cell address: %1").arg(address)};
+    return m_source->cell(sheetIndex, row, column);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class WorkbookSource;
+
+// A cell's text, or why it could not be read.
+struct WorkbookText {
+    QString text;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads cell values of a spreadsheet workbook as text, the way a user sees them typed:
+// numbers through NumberText, booleans as TRUE/FALSE, empty cells as "". Formulas are
+// never evaluated (their stored result is taken) and nothing in the file is run.
+// Both the Open XML (.xlsx) and the old binary (.xls) formats are read; which one a file
+// is comes from its first bytes, not from its name.
+class WorkbookReader {
+public:
+    enum class Format { Xlsx, Xls };
+
+    // Reads the file's directory of worksheets. A file that is no workbook, is damaged
+    // or exceeds the size limits gives a reader that is not ok() and tells why.
+    static WorkbookReader open(const QString& path);
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    Format format() const { return m_format; }
+
+    QStringList sheetNames() const;
+    // Worksheet names compare without regard to case, as spreadsheet programs do.
+    bool hasSheet(const QString& name) const;
+    // address is an A1 reference such as "C2" ("$C$2" is taken too).
+    WorkbookText cellText(const QString& sheet, const QString& address) const;
+
+    // Files larger than this are refused unread.
+    static constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
+
+private:
+    std::shared_ptr<WorkbookSource> m_source;
+    QString m_error;
+    Format m_format = Format::Xlsx;
+};

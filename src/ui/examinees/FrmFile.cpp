@@ -1,0 +1,327 @@
+#include "FrmFile.h"
+
+#include "AnswerWorkbook.h"
+#include "AppInfo.h"
+#include "Fonts.h"
+#include "WorkbookReader.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// Every text this window shows.
+namespace Text {
+const QString kTitle = QStringLiteral("فايل آزمودني");
+const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
+const QString kAgeColumn = QStringLiteral("سن");
+const QString kNameLead = QStringLiteral("نام و نام خانوادگي: ");
+const QString kNoName = QStringLiteral("نام :");
+const QString kButtons[4] = {QStringLiteral("خروج"), QStringLiteral("ذخيره"), QStringLiteral("انتخاب فايل ارسالي"),
+                             QStringLiteral("دانلود فايل خام اكسل پرسشنامه")};
+const QString kFileFilter = QStringLiteral("All (*.*);;xlsx (*.xlsx);;xls (*.xls)");
+
+const QString kNoFileTitle = QStringLiteral("Error A3");
+const QString kNoFile = QStringLiteral(" عمليات با مشکل مواجه شده است ");
+const QString kForeignTitle = QStringLiteral("Error A1");
+const QString kForeign = QStringLiteral(" فايل انتخاب شده قابل بارگذاري نيست ");
+const QString kUnreadableTitle = QStringLiteral("Error A4");
+QString unreadable()
+{
+    return QStringList{QStringLiteral("اين فايل دستكاري شده و يا اشتباه انتخاب شده است"),
+                       QStringLiteral(" لطفا فايل اصلي را از سايت دانلود كنيد "), QString(),
+                       QStringLiteral(" آدرس سايت "), u' ' + AppInfo::kMakerWebsite + u' '}
+        .join(u'\n');
+}
+const QString kBadAnswerTitle = QStringLiteral("Error A5");
+QString badAnswer(int item, const QString& value)
+{
+    const QString shown = value.size() > 20 ? value.left(20) + QStringLiteral("…") : value;
+    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(shown) + u'\n'
+           + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
+}
+const QString kImportedTitle = QStringLiteral("ورود اطلاعات");
+const QString kImported = QStringLiteral("  داده ها با موفقيت وارد سيستم شدند ") + u'\n'
+                          + QStringLiteral("روي دكمه ذخيره كليك كنيد تا اطلاعات ذخيره شوند");
+const QString kSavedTitle = QStringLiteral("پيام");
+const QString kSaved = QStringLiteral("اطلاعات با موفقيت ذخيره شد");
+const QString kErrorTitle = QStringLiteral("خطا");
+const QString kSaveFailed = QStringLiteral("ذخيره پاسخ ها با مشکل مواجه شد و هيچ پاسخي ذخيره نشد.");
+const QString kPickFailed = QStringLiteral("آماده كردن رديف پاسخ هاي آزمودني با مشکل مواجه شد.");
+const QString kLoadFailed = QStringLiteral("خواندن فهرست آزمودني ها با مشکل مواجه شد.");
+const QString kUrlFailed = QStringLiteral("باز كردن آدرس دانلود ممكن نشد.");
+}  // namespace Text
+
+// What reading a workbook gave: the answers, or which box to show instead.
+struct ImportResult {
+    enum class Outcome { Imported, Foreign, Unreadable, BadAnswer } outcome = Outcome::Unreadable;
+    AnswerSheet answers;
+    int badItem = 0;
+    QString badValue;
+    QString reason;  // why an unreadable workbook was refused, for the log
+};
+
+// Stored answers are "1", "2" or empty; a 0 in the workbook means no answer, as on the
+// keyboard sheet. Anything else would be stored as an answer that is neither.
+std::optional<QString> storedAnswer(const QString& cell)
+{
+    const QString value = cell.trimmed();
+    if (value == u"1" || value == u"2")
+        return value;
+    if (value.isEmpty() || value == u"0")
+        return QString();
+    return std::nullopt;
+}
+
+ImportResult readAnswerWorkbook(const QString& path)
+{
+    ImportResult result;
+    const WorkbookReader reader = WorkbookReader::open(path);
+    if (!reader.ok()) {
+        result.reason = reader.error();
+        return result;
+    }
+    if (!reader.hasSheet(AnswerWorkbook::kSheetName)) {
+        result.reason = QStringLiteral("no answer sheet");
+        return result;
+    }
+    const WorkbookText check = reader.cellText(AnswerWorkbook::kSheetName, AnswerWorkbook::kCheckCell);
+    if (!check.ok()) {
+        result.reason = check.error;
+        return result;
+    }
+    if (check.text != AnswerWorkbook::kCheckText) {
+        result.outcome = ImportResult::Outcome::Foreign;
+        return result;
+    }
+    AnswerSheet answers;
+    for (int item = 1; item <= AnswerWorkbook::kItemCount; ++item) {
+        const WorkbookText cell = reader.cellText(AnswerWorkbook::kSheetName, AnswerWorkbook::answerCell(item));
+        if (!cell.ok()) {
+            result.reason = cell.error;
+            return result;
+        }
+        const auto answer = storedAnswer(cell.text);
+        if (!answer) {
+            result.outcome = ImportResult::Outcome::BadAnswer;
+            result.badItem = item;
+            result.badValue = cell.text.trimmed();
+            return result;
+        }
+        answers[item - 1] = *answer;
+    }
+    result.outcome = ImportResult::Outcome::Imported;
+    result.answers = answers;
+    return result;
+}
+
+}  // namespace
+
+FrmFile::FrmFile(std::shared_ptr<AppContext> context, QWidget* parent)
+    : QDialog(parent), m_context(std::move(context))
+{
+    buildUi();
+    applyColours();
+    loadExaminees();
+}
+
+void FrmFile::buildUi()
+{
+    setObjectName(QStringLiteral("FrmFile"));
+    setWindowTitle(Text::kTitle);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel"));
+    m_panel->setAutoFillBackground(true);
+
+    m_name = new QLabel(Text::kNoName, m_panel);
+    m_name->setObjectName(QStringLiteral("LbelName"));
+    m_name->setLayoutDirection(Qt::RightToLeft);
+    m_name->setFont(Fonts::font(Fonts::kNazanin, 14, true));
+
+    m_grid = new QTableWidget(0, 2, m_panel);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setHorizontalHeaderLabels({Text::kNameColumn, Text::kAgeColumn});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->setFont(Fonts::font(Fonts::kTahoma, 10));
+
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        m_buttons[i] = new QPushButton(Text::kButtons[i], m_panel);
+        m_buttons[i]->setObjectName(QStringLiteral("PushButton1(%1)").arg(i));
+        m_buttons[i]->setFont(Fonts::font(Fonts::kNazanin, 12, true));
+        m_buttons[i]->setAutoDefault(false);
+        buttons->addWidget(m_buttons[i]);
+    }
+    m_buttons[Save]->setEnabled(false);
+    m_buttons[Import]->setEnabled(false);
+
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->addWidget(m_name);
+    panelLayout->addWidget(m_grid, 1);
+    panelLayout->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+    resize(560, 480);
+
+    connect(m_buttons[Exit], &QPushButton::clicked, this, &QDialog::close);
+    connect(m_buttons[Save], &QPushButton::clicked, this, &FrmFile::save);
+    connect(m_buttons[Import], &QPushButton::clicked, this, &FrmFile::importWorkbook);
+    connect(m_buttons[Download], &QPushButton::clicked, this, &FrmFile::openDownload);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FrmFile::showCurrentName);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FrmFile::selectionChanged);
+}
+
+// Background for the window, its panel and the list; text colour for the list and the
+// name line. The buttons keep their own colours.
+void FrmFile::applyColours()
+{
+    const QColor background = m_context->theme->colour(ThemeService::Role::Background);
+    const QColor text = m_context->theme->colour(ThemeService::Role::Text);
+    for (QWidget* widget : {static_cast<QWidget*>(this), m_panel}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, background);
+        widget->setPalette(palette);
+    }
+    setAutoFillBackground(true);
+    QPalette gridPalette = m_grid->palette();
+    gridPalette.setColor(QPalette::Base, background);
+    gridPalette.setColor(QPalette::Text, text);
+    m_grid->setPalette(gridPalette);
+    QPalette namePalette = m_name->palette();
+    namePalette.setColor(QPalette::WindowText, text);
+    m_name->setPalette(namePalette);
+}
+
+void FrmFile::loadExaminees()
+{
+    const auto examinees = m_context->userDb->examinees().listNewestFirst();
+    if (!examinees.ok()) {
+        m_context->dialogs->message(this, Text::kLoadFailed + u'\n' + examinees.error(), Text::kErrorTitle,
+                                    Dialogs::Icon::Critical);
+        return;
+    }
+    const QSignalBlocker blocker(m_grid->selectionModel());
+    m_grid->setRowCount(int(examinees->size()));
+    for (int row = 0; row < examinees->size(); ++row) {
+        const Examinee& examinee = examinees->at(row);
+        auto* name = new QTableWidgetItem(examinee.fullName);
+        name->setData(Qt::UserRole, examinee.code);
+        m_grid->setItem(row, 0, name);
+        m_grid->setItem(row, 1, new QTableWidgetItem(examinee.alter));
+    }
+    // The first row is current, as in any list, but nothing is picked until the user selects.
+    if (m_grid->rowCount() > 0)
+        m_grid->selectionModel()->setCurrentIndex(m_grid->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    showCurrentName();
+}
+
+void FrmFile::showCurrentName()
+{
+    const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), 0);
+    m_name->setText(item ? Text::kNameLead + item->text() : Text::kNoName);
+}
+
+void FrmFile::selectionChanged()
+{
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        m_pickedCode.clear();
+        m_buttons[Save]->setEnabled(false);
+        m_buttons[Import]->setEnabled(false);
+        return;
+    }
+    pick(rows.first().row());
+}
+
+// Makes sure that both answer rows exist before anything is imported for the examinee.
+// A new pick always needs a new import before the next save.
+void FrmFile::pick(int row)
+{
+    m_pickedCode = m_grid->item(row, 0)->data(Qt::UserRole).toString();
+    m_buttons[Save]->setEnabled(false);
+    const Status ensured = m_context->userDb->answers().ensureAnswerRows(m_pickedCode);
+    if (!ensured.ok()) {
+        m_buttons[Import]->setEnabled(false);
+        m_context->dialogs->message(this, Text::kPickFailed + u'\n' + ensured.error(), Text::kErrorTitle,
+                                    Dialogs::Icon::Critical);
+        return;
+    }
+    m_buttons[Import]->setEnabled(true);
+}
+
+void FrmFile::importWorkbook()
+{
+    const QString path = m_context->dialogs->openFileName(this, QString(), QString(), Text::kFileFilter);
+    if (path.isEmpty()) {
+        failImport(Text::kNoFile, Text::kNoFileTitle, Dialogs::Icon::Warning);
+        return;
+    }
+    const ImportResult result = readAnswerWorkbook(path);
+    switch (result.outcome) {
+    case ImportResult::Outcome::Foreign:
+        failImport(Text::kForeign, Text::kForeignTitle, Dialogs::Icon::Information);
+        return;
+    case ImportResult::Outcome::Unreadable:
+        qWarning("answer workbook %s refused: %s", qUtf8Printable(path), qUtf8Printable(result.reason));
+        failImport(Text::unreadable(), Text::kUnreadableTitle, Dialogs::Icon::Information);
+        return;
+    case ImportResult::Outcome::BadAnswer:
+        failImport(Text::badAnswer(result.badItem, result.badValue), Text::kBadAnswerTitle, Dialogs::Icon::Warning);
+        return;
+    case ImportResult::Outcome::Imported:
+        break;
+    }
+    m_entries = result.answers;
+    m_context->dialogs->message(this, Text::kImported, Text::kImportedTitle, Dialogs::Icon::Information);
+    m_buttons[Save]->setEnabled(true);
+}
+
+// Whatever a failed import had read is dropped, so that a save can never store a mix
+// of two workbooks.
+void FrmFile::failImport(const QString& text, const QString& title, Dialogs::Icon icon)
+{
+    m_entries = AnswerSheet();
+    m_buttons[Save]->setEnabled(false);
+    m_context->dialogs->message(this, text, title, icon);
+}
+
+void FrmFile::save()
+{
+    if (m_pickedCode.isEmpty())
+        return;
+    const Status written = m_context->userDb->answers().write(m_pickedCode, m_entries);
+    if (!written.ok()) {
+        m_context->dialogs->message(this, Text::kSaveFailed + u'\n' + written.error(), Text::kErrorTitle,
+                                    Dialogs::Icon::Critical);
+        return;
+    }
+    m_context->dialogs->message(this, Text::kSaved, Text::kSavedTitle, Dialogs::Icon::Warning);
+    // Saved: the next import starts with a new pick.
+    m_grid->clearSelection();
+    m_buttons[Save]->setEnabled(false);
+    m_buttons[Import]->setEnabled(false);
+}
+
+void FrmFile::openDownload()
+{
+    const QUrl url(AppInfo::kUpdateHost + AnswerWorkbook::kDownloadPath);
+    if (!m_context->dialogs->openUrl(url))
+        m_context->dialogs->message(this, Text::kUrlFailed + u'\n' + url.toString(), Text::kErrorTitle,
+                                    Dialogs::Icon::Warning);
+}
