@@ -1,6 +1,7 @@
 #include "WindowOpeners.h"
 
 #include "FrmAnmeldumg.h"
+#include "FrmFile.h"
 #include "FrmPasoch.h"
 #include "FrmSetting.h"
 #include "frmAbout.h"
@@ -10,9 +11,10 @@ namespace WindowOpeners {
 void install(FrmMain& main)
 {
     using Action = FrmMain::Action;
-    // Results, File, Update and Backup join here as their windows come.
+    // Results, Update and Backup join here as their windows come.
     main.setOpener(Action::Register, opens<FrmAnmeldumg>());
     main.setOpener(Action::AnswerSheet, opens<FrmPasoch>());
+    main.setOpener(Action::File, opens<FrmFile>());
     main.setOpener(Action::Setting, opens<FrmSetting>());
     main.setOpener(Action::About, opens<frmAbout>());
     // The update check: main.setUpdateCheck(...). Until it comes, the timer's tick does nothing.
