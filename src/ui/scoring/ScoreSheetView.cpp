@@ -1,18 +1,14 @@
 #include "ScoreSheetView.h"
 
 #include "Fonts.h"
+#include "ScoreCells.h"
+#include "Twips.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
 
 namespace {
-
-// The sheet was designed in twips; 15 twips make one pixel at the usual screen density.
-int px(int twips)
-{
-    return twips / 15;
-}
 
 constexpr int kCellWidth = 765;
 constexpr int kCellHeight = 285;
@@ -30,70 +26,7 @@ constexpr int kAfterDcLeft = 1935;
 constexpr int kFinalLeft = 990;
 constexpr int kCodeLeft = 165;
 
-constexpr int kScaleCount = 27;
-const char* const kScaleCodes[kScaleCount] = {"1", "2A", "2B", "3", "4", "5", "6A", "6B", "7", "8A", "8B", "9", "A", "B",
-                                              "C", "D", "E", "F", "G", "H", "AA", "BB", "CC", "DD", "EE", "FF", "GG"};
-
-// Name cell of each scale row; EE, FF and GG carry 38, 37 and 36.
-constexpr int kNameCell[kScaleCount] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24,
-                                        25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 38, 37, 36};
-
-QString caption(int index)
-{
-    switch (index) {
-    case 0: return QStringLiteral("مقياس ها");
-    case 1: return QStringLiteral("BR نهايي");
-    case 2: return QStringLiteral("نمره BR  بعد از اصلاح DC");
-    case 3: return QStringLiteral("نمره BR  بعد از اصلاح DD");
-    case 4: return QStringLiteral("نمره BR  بعد از اصلاح AD");
-    case 5: return QStringLiteral("نمره BR  بعد از اصلاح X");
-    case 6: return QStringLiteral("نمره BR  اوليه");
-    case 7: return QStringLiteral("نمره خام");
-    case 8: return QStringLiteral("مقياسهاي 1 الي GG  و Z و Y");
-    case 9: return QStringLiteral("الگوهاي باليني شخصيت");
-    case 10: return QStringLiteral("درونگرا");
-    case 11: return QStringLiteral("اجتنابي");
-    case 12: return QStringLiteral("غمگين");
-    case 13: return QStringLiteral("مطيع");
-    case 14: return QStringLiteral("نمايشي");
-    case 15: return QStringLiteral("خودخواه");
-    case 16: return QStringLiteral("نظم گريز");
-    case 17: return QStringLiteral("زورگو");
-    case 18: return QStringLiteral("همنوا");
-    case 19: return QStringLiteral("مخالف خوان");
-    case 20: return QStringLiteral("خودخوارساز");
-    case 21: return QStringLiteral("گرايش مرزي");
-    case 22: return QStringLiteral("نگراني هاي ابراز شده");
-    case 23: return QStringLiteral("آشفتگي هويت");
-    case 24: return QStringLiteral("ناارزنده ساز");
-    case 25: return QStringLiteral("عدم تائيد بدن");
-    case 26: return QStringLiteral("نارضايتي جنسي");
-    case 27: return QStringLiteral("نا امني از همسالان");
-    case 28: return QStringLiteral("عدم حساسيت اجتماعي");
-    case 29: return QStringLiteral("اختلاف خانوادگي");
-    case 30: return QStringLiteral("سوء استفاده كودكي");
-    case 31: return QStringLiteral("نشانگان باليني");
-    case 32: return QStringLiteral("كژكاري هاي خوردن");
-    case 33: return QStringLiteral("استعداد سوء مصرف مواد");
-    case 34: return QStringLiteral("آمادگي انحراف");
-    case 35: return QStringLiteral("گرايش تكانشگري");
-    case 36: return QStringLiteral("تمايل خودكشي");
-    case 37: return QStringLiteral("عاطفه افسرده");
-    case 38: return QStringLiteral("احساسات اضطرابي");
-    case 39: return QStringLiteral("Y");
-    case 40: return QStringLiteral("Z");
-    case 263: return QStringLiteral("مطلوب بودن");
-    case 264: return QStringLiteral("خوارسازي");
-    case 266: return QStringLiteral("پايايي:");
-    case 267: return QStringLiteral("نمره خام X:");
-    case 270: return QStringLiteral("بدون پاسخ:");
-    case 273: return QStringLiteral("BR-X:");
-    default: break;
-    }
-    if (index >= 41 && index <= 67)
-        return QString::fromLatin1(kScaleCodes[index - 41]);
-    return {};
-}
+constexpr int kScaleCount = ScoreCells::kScaleCount;
 
 // Top edge of scale row k: three groups, each under its own heading.
 int scaleRowTop(int k)
@@ -107,24 +40,13 @@ int scaleRowTop(int k)
 
 }  // namespace
 
-bool ScoreSheetView::isFixedCaption(int index)
-{
-    return (index >= 0 && index <= 67) || index == 263 || index == 264 || index == 266 || index == 267 ||
-           index == 270 || index == 273;
-}
-
-QString ScoreSheetView::fixedCaption(int index)
-{
-    return isFixedCaption(index) ? caption(index) : QString();
-}
-
 ScoreSheetView::ScoreSheetView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScoreSheet"));
     for (int i = 0; i < kCellCount; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("Lbl1(%1)").arg(i));
-        label->setText(isFixedCaption(i) ? caption(i) : QStringLiteral("0"));
+        label->setText(ScoreCells::isFixedCaption(i) ? ScoreCells::fixedCaption(i) : QStringLiteral("0"));
         label->setLayoutDirection(Qt::RightToLeft);
         m_cells[i] = label;
     }
@@ -138,7 +60,7 @@ void ScoreSheetView::placeCells()
     const QFont group = Fonts::font(Fonts::kNazanin, 11.25, true);
     auto put = [this](int index, int left, int top, int width, int height, const QFont& font, Qt::Alignment align) {
         QLabel* l = m_cells[index];
-        l->setGeometry(px(left), px(top), px(width), px(height));
+        l->setGeometry(twips(left), twips(top), twips(width), twips(height));
         l->setFont(font);
         l->setAlignment(align | Qt::AlignVCenter);
         l->setWordWrap(height > kCellHeight);
@@ -176,8 +98,8 @@ void ScoreSheetView::placeCells()
     const int columnLefts[7] = {kRawLeft, kInitialLeft, kAfterXLeft, kAfterAdLeft, kAfterDdLeft, kAfterDcLeft, kFinalLeft};
     for (int k = 0; k < kScaleCount; ++k) {
         const int top = scaleRowTop(k);
-        put(41 + k, kCodeLeft, top, kCellWidth, kCellHeight, value, centre);
-        put(kNameCell[k], kNamesLeft, top, kNamesWidth, kCellHeight, name, right);
+        put(ScoreCells::codeCell(k), kCodeLeft, top, kCellWidth, kCellHeight, value, centre);
+        put(ScoreCells::nameCell(k), kNamesLeft, top, kNamesWidth, kCellHeight, name, right);
         for (int column = 0; column < 7; ++column)
             put(68 + 27 * column + k, columnLefts[column], top, kCellWidth, kCellHeight, value, centre);
     }
@@ -198,7 +120,7 @@ void ScoreSheetView::placeCells()
     auto frame = [this](int left, int top, int width, int height) {
         auto* f = new QFrame(this);
         f->setFrameShape(QFrame::Box);
-        f->setGeometry(px(left), px(top), px(width), px(height));
+        f->setGeometry(twips(left), twips(top), twips(width), twips(height));
         f->lower();
     };
     frame(100, 200, kNamesLeft + kNamesWidth - 50, 9200);
@@ -208,7 +130,7 @@ void ScoreSheetView::placeCells()
 
 QSize ScoreSheetView::sizeHint() const
 {
-    return {px(14100), px(9500)};
+    return {twips(14100), twips(9500)};
 }
 
 QString ScoreSheetView::cell(int index) const

@@ -23,10 +23,6 @@ public:
     void fill(int first, int last, const QString& text);
     void setTextColour(const QColor& colour);
 
-    // True for the cells whose caption never changes.
-    static bool isFixedCaption(int index);
-    static QString fixedCaption(int index);
-
     QSize sizeHint() const override;
 
 private:
