@@ -137,19 +137,19 @@ QWidget* FrmMain::buildTopBar()
     auto* row = new QHBoxLayout(m_topBar);
     row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(2);
-    for (const ToolbarButton& spec : toolbar()) {
+    for (const ToolbarButton& entry : toolbar()) {
         auto* button = new QToolButton(m_topBar);
-        button->setObjectName(QString::fromLatin1(spec.objectName));
-        button->setText(spec.caption);
-        button->setIcon(style()->standardIcon(spec.picture));
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        button->setText(entry.caption);
+        button->setIcon(style()->standardIcon(entry.picture));
         button->setIconSize(QSize(40, 40));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFont(Fonts::font(Fonts::kNazanin, 11, true));
-        button->setFixedSize(twips(spec.widthTwips), twips(1335));
+        button->setFixedSize(twips(entry.widthTwips), twips(1335));
         button->installEventFilter(this);
-        const Action action = spec.action;
+        const Action action = entry.action;
         connect(button, &QToolButton::clicked, this, [this, action] { press(action); });
-        m_hints.insert(button, spec.hint);
+        m_hints.insert(button, entry.hint);
         m_buttons << button;
         row->addWidget(button);
     }
@@ -298,26 +298,26 @@ void FrmMain::press(Action action)
         openExitQuestion();
         return;
     }
-    const ToolbarButton& spec = buttonOf(action);
+    const ToolbarButton& entry = buttonOf(action);
     const auto opener = m_openers.constFind(action);
     if (opener == m_openers.cend() || !*opener)
         return;
-    if (spec.needsExaminee && !registerHasExaminee())
+    if (entry.needsExaminee && !registerHasExaminee())
         return;
-    QWidget* owner = spec.shown == Shown::ModelessHidingMain ? nullptr : this;
+    QWidget* owner = entry.shown == Shown::ModelessHidingMain ? nullptr : this;
     bool created = false;
     QWidget* window = m_context->windows->open(
-        spec.windowName, [&] { return (*opener)(m_context, owner); }, &created);
+        entry.windowName, [&] { return (*opener)(m_context, owner); }, &created);
     if (!window)
         return;
     if (created && !window->isWindow())
         window->setWindowFlag(Qt::Window, true);
-    if (created && spec.shown == Shown::Modal)
+    if (created && entry.shown == Shown::Modal)
         presentModal(window);
     window->show();
     window->raise();
     window->activateWindow();
-    if (spec.shown == Shown::ModelessHidingMain)
+    if (entry.shown == Shown::ModelessHidingMain)
         unloadQuietly();
 }
 
