@@ -18,5 +18,7 @@ inline const QString kApplication = QStringLiteral("torv");
 // under /Soft/torv/.
 inline const QString kUpdateHost = QStringLiteral("https://update.torv.example");
 inline const QString kMakerWebsite = QStringLiteral("https://www.torv.example");
+// The support number shown in the about box; replace with the clinic support line in use.
+inline const QString kSupportPhone = QStringLiteral("09120000000");
 
 }  // namespace AppInfo

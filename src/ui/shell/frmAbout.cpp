@@ -23,7 +23,7 @@ const QString kProgram = QStringLiteral("نرم افزار  پرسشنامه ن�
 const QString kItemCount = QStringLiteral("تعداد سوالات 160");
 const QString kContact = QStringLiteral("تماس با ما:");
 const QString kCredit = QStringLiteral("ساخته شده براي روانشناسان و مشاوران");
-const QString kMessaging = QStringLiteral("پشتيباني در پيام رسان ها: 09120000000");
+const QString kMessaging = QStringLiteral("پشتيباني در پيام رسان ها: ") + AppInfo::kSupportPhone;
 const QString kSite = QStringLiteral("سايت:");
 const QString kOk = QStringLiteral("OK");
 }  // namespace Texts
