@@ -384,7 +384,7 @@ void TestFrmResaltat::secondPickDuringTheWaitScoresTheSecond()
 {
     TestEnv env;
     QVERIFY2(env.ok(), qPrintable(env.error()));
-    env.context->intervals.scoringRun = 300;
+    env.context->intervals.scoringRun = 1000;
     const Person first{QStringLiteral("1"), QStringLiteral("علي")};
     const Person second{QStringLiteral("2"), QStringLiteral("مريم"), QStringLiteral("16"), kGirl};
     AnswerSheet secondAnswers = midRange();
@@ -394,14 +394,21 @@ void TestFrmResaltat::secondPickDuringTheWaitScoresTheSecond()
 
     Window w(env);
     w.pick(first.name);
-    QTest::qWait(150);
+    QTest::qWait(100);
     QVERIFY(env.dialogs->shown.isEmpty());
     w.pick(second.name);
     QTRY_VERIFY(!w.waitBox()->isVisible());
-    QTest::qWait(400);  // the first pick's run must not follow
+    QTest::qWait(200);  // the first pick's run must not follow
     compareShown(env.dialogs->shown, {notice(kSuccess)});
     compareSheet(w, expectedRun(second, secondAnswers));
     QCOMPARE(w.window.completedRun()->examinee.code, second.code);
+
+    // Closing during the wait drops the pending run.
+    const auto shownBefore = env.dialogs->shown.size();
+    w.pick(first.name);
+    QVERIFY(w.window.close());
+    QTest::qWait(1200);
+    QCOMPARE(env.dialogs->shown.size(), shownBefore);
 }
 
 void TestFrmResaltat::failuresShowAnErrorAndNoSuccess_data()

@@ -71,6 +71,13 @@ FrmResaltat::FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent)
 
 FrmResaltat::~FrmResaltat() = default;
 
+void FrmResaltat::done(int result)
+{
+    m_runTimer->stop();
+    m_waitBox->hide();
+    QDialog::done(result);
+}
+
 void FrmResaltat::buildUi()
 {
     m_panel = new QWidget(this);

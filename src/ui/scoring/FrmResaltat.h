@@ -38,6 +38,9 @@ public:
     explicit FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
     ~FrmResaltat() override;
 
+    // Every way of closing ends here; a pending run goes with the window.
+    void done(int result) override;
+
     // Empty from each pick until a run completes.
     const std::optional<CompletedRun>& completedRun() const { return m_completed; }
     // The identity line of the last completed run; it stays until another run completes.
