@@ -66,7 +66,8 @@ void ScoreSheetView::placeCells()
         l->setWordWrap(height > kCellHeight);
     };
     const Qt::Alignment centre = Qt::AlignHCenter;
-    const Qt::Alignment right = Qt::AlignRight;
+    // The cells read right to left, which would mirror a plain right alignment to the left edge.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
 
     // Heading band and the correction headings.
     put(0, kCodeLeft, 270, kCellWidth, 600, name, centre);
@@ -111,7 +112,8 @@ void ScoreSheetView::placeCells()
         put(s.number, 11250, s.top, kCellWidth, kCellHeight, value, centre);
         put(s.caption, 12100, s.top, 1880, kCellHeight, name, right);
     }
-    put(279, 11250, 8745, 2730, 400, value, right);
+    // Wide enough for the longest verdict on one line in the fonts we ship.
+    put(279, 10200, 8745, 3780, 400, value, right);
 
     for (int hidden : {271, 274, 275, 276, 277, 278})
         m_cells[hidden]->hide();

@@ -3,6 +3,7 @@
 #include "FrmAnmeldumg.h"
 #include "FrmFile.h"
 #include "FrmPasoch.h"
+#include "FrmResaltat.h"
 #include "FrmSetting.h"
 #include "frmAbout.h"
 
@@ -11,8 +12,9 @@ namespace WindowOpeners {
 void install(FrmMain& main)
 {
     using Action = FrmMain::Action;
-    // Results, Update and Backup join here as their windows come.
+    // Update and Backup join here as their windows come.
     main.setOpener(Action::Register, opens<FrmAnmeldumg>());
+    main.setOpener(Action::Results, opens<FrmResaltat>());
     main.setOpener(Action::AnswerSheet, opens<FrmPasoch>());
     main.setOpener(Action::File, opens<FrmFile>());
     main.setOpener(Action::Setting, opens<FrmSetting>());

@@ -1,0 +1,288 @@
+#include "FrmResaltat.h"
+
+#include "Fonts.h"
+#include "ReferenceDatabase.h"
+#include "ScoreCells.h"
+#include "ScoreSheetView.h"
+#include "ThemePainting.h"
+#include "Twips.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window's own texts.
+namespace Text {
+const QString kCaption = QStringLiteral("نتيجه آزمون");
+const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
+const QString kWait = QStringLiteral("لطفا كمي صبر كنيد...");
+const QString kProfile = QStringLiteral("پروفايل");
+const QString kExit = QStringLiteral("خروج");
+const QString kErrorTitle = QStringLiteral("خطا");
+const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد.");
+const QString kTablesFailed =
+    QStringLiteral("جدول هاي نرم از پايگاه مرجع خوانده نشد و نمره گذاري انجام نمي شود.");
+const QString kAnswersFailed =
+    QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
+}  // namespace Text
+
+// The single values a run writes beside the grid: reliability count, raw X, unanswered
+// count and the BR of X.
+constexpr int kSingleValues[] = {ScoreCells::kReliabilityCount, ScoreCells::kRawX, ScoreCells::kUnansweredCount,
+                                 ScoreCells::kBaseRateX};
+
+Dialogs::Icon iconOf(const RunMessage& message)
+{
+    switch (message.icon) {
+    case RunMessage::Icon::Exclamation: return Dialogs::Icon::Warning;
+    case RunMessage::Icon::Critical: return Dialogs::Icon::Critical;
+    case RunMessage::Icon::None: break;
+    }
+    return Dialogs::Icon::None;
+}
+
+}  // namespace
+
+FrmResaltat::FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent)
+    : QDialog(parent), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("FrmResaltat"));
+    setWindowTitle(Text::kCaption);
+    setLayoutDirection(Qt::RightToLeft);
+
+    m_runTimer = new QTimer(this);
+    m_runTimer->setObjectName(QStringLiteral("Timer1"));
+    m_runTimer->setSingleShot(true);
+    m_runTimer->setInterval(m_context->intervals.scoringRun);
+    connect(m_runTimer, &QTimer::timeout, this, &FrmResaltat::scoreSelectedExaminee);
+
+    buildUi();
+    loadExamineeList();
+    applyTheme();
+}
+
+FrmResaltat::~FrmResaltat() = default;
+
+void FrmResaltat::done(int result)
+{
+    m_runTimer->stop();
+    m_waitBox->hide();
+    QDialog::done(result);
+}
+
+void FrmResaltat::buildUi()
+{
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Resizer1"));
+
+    m_grid = new QTableWidget(0, 1, m_panel);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setHorizontalHeaderLabels({Text::kNameColumn});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setMinimumWidth(220);
+    m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    // A click scores the examinee, also a click on the row already current; moving the
+    // current row by keyboard counts as a pick as well.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row != previousRow)
+            pick(row);
+    });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+
+    m_sheet = new ScoreSheetView(m_panel);
+    m_sheet->setMinimumSize(m_sheet->sizeHint());
+
+    // The wait box stands over the middle of the sheet.
+    m_waitBox = new QGroupBox(m_sheet);
+    m_waitBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto* waitLayout = new QVBoxLayout(m_waitBox);
+    auto* waitText = new QLabel(Text::kWait, m_waitBox);
+    waitText->setAlignment(Qt::AlignCenter);
+    waitText->setFont(Fonts::font(Fonts::kNazanin, 14, true));
+    waitLayout->addWidget(waitText);
+    m_waitBox->setAutoFillBackground(true);
+    const QSize sheetSize = m_sheet->sizeHint();
+    const QSize waitSize(twips(4500), twips(1100));
+    m_waitBox->setGeometry((sheetSize.width() - waitSize.width()) / 2, (sheetSize.height() - waitSize.height()) / 2,
+                           waitSize.width(), waitSize.height());
+    m_waitBox->hide();
+
+    auto* panelLayout = new QHBoxLayout(m_panel);
+    panelLayout->addWidget(m_grid);
+    panelLayout->addWidget(m_sheet, 1);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("Resizer2"));
+    m_profile = new QPushButton(Text::kProfile, m_bar);
+    m_profile->setObjectName(QStringLiteral("PushButtonProfile"));
+    m_profile->setEnabled(false);
+    m_exit = new QPushButton(Text::kExit, m_bar);
+    m_exit->setObjectName(QStringLiteral("PushButtonExit"));
+    for (QPushButton* button : {m_profile, m_exit}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFont(Fonts::font(Fonts::kNazanin, 12, true));
+        button->setMinimumWidth(110);
+    }
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->addWidget(m_profile);
+    barLayout->addStretch();
+    barLayout->addWidget(m_exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_panel, 1);
+    layout->addWidget(m_bar);
+}
+
+void FrmResaltat::loadExamineeList()
+{
+    const auto list = m_context->userDb->examinees().listNewestFirst();
+    if (!list.ok()) {
+        showError(Text::kListFailed, list.error());
+        return;
+    }
+    m_examinees = list.value();
+    const QSignalBlocker blocker(m_grid);
+    m_grid->setRowCount(static_cast<int>(m_examinees.size()));
+    for (int row = 0; row < m_examinees.size(); ++row)
+        m_grid->setItem(row, 0, new QTableWidgetItem(m_examinees[row].fullName));
+    // Nothing is scored until the user picks an examinee.
+    m_grid->setCurrentCell(-1, -1);
+}
+
+void FrmResaltat::applyTheme()
+{
+    // Read once, as the window opens.
+    using Role = ThemeService::Role;
+    const ThemeService& theme = *m_context->theme;
+    const QColor background = theme.colour(Role::Background);
+    const QColor text = theme.colour(Role::Text);
+    const QColor buttons = theme.colour(Role::BottomButtons);
+
+    ThemePainting::setBackground(m_panel, background);
+    ThemePainting::setBackground(m_bar, theme.colour(Role::BottomBar));
+    ThemePainting::setBase(m_grid, background);
+    ThemePainting::setText(m_grid, text);
+    m_sheet->setTextColour(text);
+    ThemePainting::setButton(m_profile, buttons);
+    ThemePainting::setButton(m_exit, buttons);
+}
+
+void FrmResaltat::pick(int row)
+{
+    if (row < 0 || row >= m_examinees.size())
+        return;
+    m_sheet->fill(ScoreCells::kFirstValueCell, ScoreCells::kLastValueCell, QStringLiteral("0"));
+    // The single values go too, so no number of the examinee scored before stands beside
+    // the name picked now.
+    for (int cell : kSingleValues)
+        m_sheet->setCell(cell, QStringLiteral("0"));
+    m_sheet->setCell(ScoreCells::kVerdict, QString());
+    // Until this examinee's run has come through, the profile would show another's scores.
+    m_profile->setEnabled(false);
+    m_completed.reset();
+    m_waitBox->show();
+    m_waitBox->raise();
+    // A further pick during the wait starts it again; the run scores the examinee picked last.
+    m_runTimer->start();
+}
+
+void FrmResaltat::scoreSelectedExaminee()
+{
+    m_runTimer->stop();
+    m_waitBox->hide();
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_examinees.size())
+        return;
+    const Examinee examinee = m_examinees[row];
+    if (!ensureScorer())
+        return;
+
+    ScoringInput input;
+    input.ageText = examinee.alter;
+    input.sexText = examinee.geschlecht;
+    input.fullName = examinee.fullName;
+    // An examinee the run stops for before scoring (age, sex) has nothing of theirs read or
+    // written; the others get their answer rows made sure of first.
+    if (Scorer::normGroup(examinee.alter, examinee.geschlecht)) {
+        const auto answers = readAnswers(examinee);
+        if (!answers)
+            return;
+        input.answers = *answers;
+    }
+
+    m_scorer->run(input, m_run);
+    for (int cell = 0; cell < ScoreCells::kCount; ++cell)
+        m_sheet->setCell(cell, m_run.cell(cell));
+    if (m_run.completed()) {
+        m_identityLine = m_run.identityLine();
+        m_completed = CompletedRun{examinee, input, m_run};
+    }
+    if (!showMessages(m_run))
+        return;
+    m_profile->setEnabled(m_run.completed());
+}
+
+bool FrmResaltat::ensureScorer()
+{
+    if (m_scorer)
+        return true;
+    auto loaded = ReferenceDatabase::load(m_context->paths.referenceDatabase());
+    if (!loaded.ok()) {
+        showError(Text::kTablesFailed, loaded.error());
+        return false;
+    }
+    m_tables = std::make_unique<ReferenceTables>(std::move(loaded.value()));
+    m_scorer = std::make_unique<Scorer>(*m_tables);
+    return true;
+}
+
+std::optional<AnswerSheet> FrmResaltat::readAnswers(const Examinee& examinee)
+{
+    // The answer rows are keyed by the examinee's code as the register holds it.
+    AnswerRepository answers = m_context->userDb->answers();
+    const Status ensured = answers.ensureAnswerRows(examinee.code);
+    const Result<AnswerSheet> stored = ensured.ok() ? answers.read(examinee.code) : Result<AnswerSheet>(ensured);
+    if (!stored.ok()) {
+        showError(Text::kAnswersFailed, stored.error());
+        return std::nullopt;
+    }
+    return stored.value();
+}
+
+bool FrmResaltat::showMessages(const ScoreRun& run)
+{
+    // The boxes are modal and hold the run; keep what is needed should the window go meanwhile.
+    const std::shared_ptr<Dialogs> dialogs = m_context->dialogs;
+    const QPointer<FrmResaltat> alive(this);
+    for (const RunMessage& message : run.messages()) {
+        if (!alive)
+            return false;
+        if (message.kind == RunMessage::Kind::Notice)
+            dialogs->notice(this, message.text);
+        else
+            dialogs->message(this, message.text, message.title, iconOf(message));
+    }
+    return !alive.isNull();
+}
+
+void FrmResaltat::showError(const QString& lead, const QString& error)
+{
+    m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AnswerRepository.h"
+#include "AppContext.h"
+#include "Examinee.h"
+#include "ReferenceTables.h"
+#include "ScoreRun.h"
+#include "Scorer.h"
+#include "ScoringInput.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class QGroupBox;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QWidget;
+class ScoreSheetView;
+
+// The results window: the user picks an examinee from the list and, after a short wait, the
+// stored answers are scored and the score sheet shows every value of the run. The Profile
+// button opens up once a run has come through all seven stages.
+// Opened modally from the main window's toolbar.
+class FrmResaltat : public QDialog {
+    Q_OBJECT
+public:
+    // What the last run that came through all seven stages scored, kept for the profile.
+    struct CompletedRun {
+        Examinee examinee;
+        ScoringInput input;
+        ScoreRun run;
+    };
+
+    explicit FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
+    ~FrmResaltat() override;
+
+    // Every way of closing ends here; a pending run goes with the window.
+    void done(int result) override;
+
+    // Empty from each pick until a run completes.
+    const std::optional<CompletedRun>& completedRun() const { return m_completed; }
+    // The identity line of the last completed run; it stays until another run completes.
+    const QString& identityLine() const { return m_identityLine; }
+
+private:
+    void buildUi();
+    void loadExamineeList();
+    void applyTheme();
+
+    void pick(int row);
+    void scoreSelectedExaminee();
+    // Loads the norm tables on first use; a failure is shown and nothing is kept.
+    bool ensureScorer();
+    // Reads the examinee's answers, making sure both answer rows exist; a failure is shown.
+    std::optional<AnswerSheet> readAnswers(const Examinee& examinee);
+    // False when the window went away while a box was up.
+    bool showMessages(const ScoreRun& run);
+    void showError(const QString& lead, const QString& error);
+
+    std::shared_ptr<AppContext> m_context;
+
+    QWidget* m_panel = nullptr;     // Resizer1
+    QWidget* m_bar = nullptr;       // Resizer2
+    QTableWidget* m_grid = nullptr;
+    ScoreSheetView* m_sheet = nullptr;
+    QGroupBox* m_waitBox = nullptr;
+    QPushButton* m_profile = nullptr;
+    QPushButton* m_exit = nullptr;
+    QTimer* m_runTimer = nullptr;
+
+    QList<Examinee> m_examinees;
+    std::unique_ptr<ReferenceTables> m_tables;  // loaded once, on the window's first run
+    std::unique_ptr<Scorer> m_scorer;
+    ScoreRun m_run;
+    std::optional<CompletedRun> m_completed;
+    QString m_identityLine;
+};
