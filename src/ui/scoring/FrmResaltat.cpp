@@ -7,6 +7,7 @@
 #include "ThemePainting.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -179,6 +180,14 @@ void FrmResaltat::applyTheme()
     ThemePainting::setBackground(m_bar, theme.colour(Role::BottomBar));
     ThemePainting::setBase(m_grid, background);
     ThemePainting::setText(m_grid, text);
+    // The column heading keeps the desktop's own colours, so it stays readable on its face.
+    // (Each role is set explicitly: a palette with no role of its own would simply inherit the list's.)
+    QHeaderView* header = m_grid->horizontalHeader();
+    const QPalette desktop = QApplication::palette(header);
+    QPalette headerPalette = header->palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        headerPalette.setColor(role, desktop.color(role));
+    header->setPalette(headerPalette);
     m_sheet->setTextColour(text);
     ThemePainting::setButton(m_profile, buttons);
     ThemePainting::setButton(m_exit, buttons);

@@ -4,8 +4,8 @@
 #include "ScoreCells.h"
 #include "Twips.h"
 
-#include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 
 namespace {
@@ -69,16 +69,20 @@ void ScoreSheetView::placeCells()
     // The cells read right to left, which would mirror a plain right alignment to the left edge.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
 
-    // Heading band and the correction headings.
-    put(0, kCodeLeft, 270, kCellWidth, 600, name, centre);
-    put(1, kFinalLeft, 270, kCellWidth + 100, 600, name, centre);
-    put(6, kInitialLeft, 270, kCellWidth + 100, 600, name, centre);
-    put(7, kRawLeft, 270, kCellWidth + 100, 600, name, centre);
-    put(8, kNamesLeft, 270, kNamesWidth, 400, name, centre);
-    put(2, kAfterDcLeft, 1335, kCellWidth + 200, 600, name, centre);
-    put(3, kAfterDdLeft, 1335, kCellWidth + 200, 600, name, centre);
-    put(4, kAfterAdLeft, 1335, kCellWidth + 200, 600, name, centre);
-    put(5, kAfterXLeft, 1335, kCellWidth + 200, 600, name, centre);
+    // Heading band and the correction headings; a heading is wider than its column so that
+    // it fits on as few lines as the column spacing allows.
+    auto heading = [&](int index, int columnLeft, int top, int height, int width) {
+        put(index, columnLeft + (kCellWidth - width) / 2, top, width, height, name, centre);
+    };
+    heading(0, kCodeLeft, 270, 420, kCellWidth);
+    heading(1, kFinalLeft, 270, 420, 950);
+    heading(6, kInitialLeft, 270, 420, 950);
+    heading(7, kRawLeft, 270, 420, 950);
+    put(8, kNamesLeft, 270, kNamesWidth, 420, name, centre);
+    heading(2, kAfterDcLeft, 1290, 570, 1100);
+    heading(3, kAfterDdLeft, 1290, 570, 1050);
+    heading(4, kAfterAdLeft, 1290, 570, 1100);
+    heading(5, kAfterXLeft, 1290, 570, 1100);
     put(9, kNamesLeft, 1500, kNamesWidth, 330, group, right);
     put(22, kNamesLeft, 4770, kNamesWidth, 330, group, right);
     put(31, kNamesLeft, 7005, kNamesWidth, 330, group, right);
@@ -117,17 +121,32 @@ void ScoreSheetView::placeCells()
 
     for (int hidden : {271, 274, 275, 276, 277, 278})
         m_cells[hidden]->hide();
+}
 
-    // Frames: the whole grid and the main value columns.
-    auto frame = [this](int left, int top, int width, int height) {
-        auto* f = new QFrame(this);
-        f->setFrameShape(QFrame::Box);
-        f->setGeometry(twips(left), twips(top), twips(width), twips(height));
-        f->lower();
+void ScoreSheetView::paintEvent(QPaintEvent*)
+{
+    // Outlines and bands under the cells: the whole grid, the raw, initial, after-X, after-DD
+    // and final columns, and light bands on the Y row, the correction headings and every
+    // other scale row.
+    QPainter painter(this);
+    const QColor line = palette().color(QPalette::WindowText);
+    const QColor band(255, 255, 255, 40);
+    const int gridLeft = kCodeLeft - 60;
+    const int gridRight = kNamesLeft + kNamesWidth + 40;
+    const int gridTop = 200;
+    const int gridBottom = scaleRowTop(kScaleCount - 1) + kCellHeight + 120;
+    auto rect = [](int left, int top, int right, int bottom) {
+        return QRect(twips(left), twips(top), twips(right - left), twips(bottom - top));
     };
-    frame(100, 200, kNamesLeft + kNamesWidth - 50, 9200);
+    painter.fillRect(rect(gridLeft, 690, gridRight, 690 + kCellHeight), band);
+    painter.fillRect(rect(kAfterDcLeft - 170, 1290, kAfterXLeft + kCellWidth + 170, 1860), band);
+    for (int k = 1; k < kScaleCount; k += 2)
+        painter.fillRect(rect(gridLeft, scaleRowTop(k), gridRight, scaleRowTop(k) + kCellHeight), band);
+    painter.setPen(QPen(line, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect(gridLeft, gridTop, gridRight, gridBottom));
     for (int left : {kRawLeft, kInitialLeft, kAfterXLeft, kAfterDdLeft, kFinalLeft})
-        frame(left - 20, 200, kCellWidth + 40, 9200);
+        painter.drawRect(rect(left - 45, gridTop, left + kCellWidth + 45, gridBottom));
 }
 
 QSize ScoreSheetView::sizeHint() const
