@@ -72,6 +72,37 @@ QList<int> ordinaryItems(int n)
     return items;
 }
 
+// Every item answered ("0" scores nothing but counts as answered), reliability items false,
+// changed one item at a time until raw X is exactly x.
+ScoringInput withRawX(const Scorer& scorer, int x)
+{
+    const QList<int> reliability = reliabilityItems();
+    ScoringInput input = inputWith(QStringLiteral("2"));
+    const QStringList texts = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    for (int distance = std::abs(scorer.score(input).rawX() - x); distance > 0;) {
+        int bestItem = 0;
+        QString bestText;
+        for (int item = 1; item <= 160; ++item) {
+            if (reliability.contains(item))
+                continue;
+            ScoringInput changed = input;
+            for (const QString& text : texts) {
+                changed.answers[item - 1] = text;
+                const int d = std::abs(scorer.score(changed).rawX() - x);
+                if (d < distance) {
+                    distance = d;
+                    bestItem = item;
+                    bestText = text;
+                }
+            }
+        }
+        if (bestItem == 0)
+            break;
+        input.answers[bestItem - 1] = bestText;
+    }
+    return input;
+}
+
 QString listOf(const ScoringInput& input)
 {
     QString list;
@@ -113,7 +144,7 @@ RunMessage expectedMessage(const QString& code, const ScoringInput& input)
 
 enum class Case { Mid, Reliability1, Reliability2, Empty, EmptyReliability2, AllTrue, Unanswered9,
                   Unanswered10, Reliability1Unanswered10, BlankAndZero, Age12, Age20, AgeEmpty, AgeWord,
-                  AgeTrailingWord, SexUnknown };
+                  AgeTrailingWord, SexUnknown, RawX200, RawX201, RawX589, RawX590 };
 
 ScoringInput build(Case c, const Scorer& scorer)
 {
@@ -157,6 +188,10 @@ ScoringInput build(Case c, const Scorer& scorer)
     case Case::AgeWord: input.ageText = QStringLiteral("پانزده"); break;
     case Case::AgeTrailingWord: input.ageText = QStringLiteral("15 years"); break;
     case Case::SexUnknown: input.sexText = QStringLiteral("نامعلوم"); break;
+    case Case::RawX200: input = withRawX(scorer, 200); break;
+    case Case::RawX201: input = withRawX(scorer, 201); break;
+    case Case::RawX589: input = withRawX(scorer, 589); break;
+    case Case::RawX590: input = withRawX(scorer, 590); break;
     }
     return input;
 }
@@ -190,6 +225,10 @@ private slots:
         row("reliability 2 and X below: reliability first", Case::EmptyReliability2,
             "unanswered rel2 below limit success", kProfileInvalid);
         row("X above", Case::AllTrue, "above success", kProfileInvalid);
+        row("X 200: below", Case::RawX200, "below success", kProfileInvalid);
+        row("X 201: in range", Case::RawX201, "success", kProfileValid);
+        row("X 589: in range", Case::RawX589, "success", kProfileValid);
+        row("X 590: above", Case::RawX590, "above success", kProfileInvalid);
         row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kProfileValid);
         row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kProfileInvalid);
         row("reliability 1 and 10 unanswered: invalid", Case::Reliability1Unanswered10,
@@ -213,6 +252,10 @@ private slots:
         // Preconditions of the scenario, so a change of key data cannot hollow the test out.
         if (scenario == Case::Mid || scenario == Case::Reliability1 || scenario == Case::Unanswered10)
             QVERIFY2(run.rawX() >= 201 && run.rawX() <= 589, qPrintable(QString::number(run.rawX())));
+        const QHash<Case, int> exactX = {{Case::RawX200, 200}, {Case::RawX201, 201}, {Case::RawX589, 589},
+                                         {Case::RawX590, 590}};
+        if (exactX.contains(scenario))
+            QCOMPARE(run.rawX(), exactX.value(scenario));
         std::vector<RunMessage> expected;
         for (const QString& code : messages)
             expected.push_back(expectedMessage(code, input));
@@ -249,6 +292,11 @@ private slots:
         QCOMPARE(run.cell(kUnansweredCount), QStringLiteral("2"));
         QCOMPARE(run.identityLine(), QStringLiteral("نام و نام خانوادگي: سارا احمدي - سن: 15 - جنسيت: پسر - "
                                                     "تعداد سوالات بدون پاسخ: 2"));
+        // Nothing unanswered: no list, and the line ends with the count "0".
+        const ScoreRun complete = m_scorer.score(build(Case::Mid, m_scorer));
+        QVERIFY(complete.unansweredList().isEmpty());
+        QCOMPARE(complete.cell(kUnansweredCount), QStringLiteral("0"));
+        QVERIFY(complete.identityLine().endsWith(QStringLiteral(" - تعداد سوالات بدون پاسخ: 0")));
     }
 
     void normGroup_data()
