@@ -13,6 +13,11 @@ namespace {
 
 const QString kName = QStringLiteral("سارا احمدي");
 
+// The three verdicts, spelled out.
+const QString kValid = QStringLiteral("پروفايل معتبر مي باشد");
+const QString kDoubtful = QStringLiteral("پايايي قابل ترديد است");
+const QString kInvalid = QStringLiteral("پروفايل معتبر نمي باشد");
+
 // Base rates that show their table: group g, raw k gives 40 + 10 * g + k in every column.
 ReferenceTables syntheticTables()
 {
@@ -123,22 +128,23 @@ RunMessage expectedMessage(const QString& code, const ScoringInput& input)
     };
     if (code == QLatin1String("unanswered"))
         return note(kName + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + listOf(input));
+    // The texts spelled out in full, every blank and line break as the user sees it.
     if (code == QLatin1String("limit"))
-        return warn(kUnansweredLimit + QStringLiteral("\r\n\r\n") + listOf(input));
+        return warn(QStringLiteral("به دليل تعداد سوالات بدون پاسخ، پروفايل معتبر نمي باشد\r\n\r\n") + listOf(input));
     if (code == QLatin1String("success"))
-        return note(kSuccess);
+        return note(QStringLiteral("كليدگذاري و محاسبات با موفقيت انجام گرفت"));
     if (code == QLatin1String("age"))
-        return warn(kAgeStopped);
+        return warn(QStringLiteral("نمره گذاري به دليل سن آزمودني متوقف شد\r\n\r\n"));
     if (code == QLatin1String("sex"))
         return warn(kSexStopped);
     if (code == QLatin1String("rel2"))
-        return warn(kNoReliability);
+        return warn(QStringLiteral("پايايي ندارد\r\n\r\n"));
     if (code == QLatin1String("rel1"))
-        return warn(kDoubtfulReliability);
+        return warn(QStringLiteral("پايايي قابل ترديد است\r\n\r\n"));
     if (code == QLatin1String("below"))
-        return warn(kRawXBelow);
+        return warn(QStringLiteral("نمره خام X كمتر از محدوده مشخص شده مي باشد\r\nبه همين دليل نمره گذاري بايد متوقف شود\r\n"));
     if (code == QLatin1String("above"))
-        return warn(kRawXAbove);
+        return warn(QStringLiteral("نمره خام X بيشتر از محدوده مشخص شده مي باشد\r\nبه همين دليل نمره گذاري بايد متوقف شود \r\n"));
     return {};
 }
 
@@ -218,28 +224,28 @@ private slots:
                             ScoreRun::Stop stop = ScoreRun::Stop::None) {
             QTest::newRow(name) << c << codes.split(u' ') << verdict << stop;
         };
-        row("valid", Case::Mid, "success", kProfileValid);
-        row("reliability 1: doubtful", Case::Reliability1, "rel1 success", kReliabilityDoubtful);
-        row("reliability 2: invalid", Case::Reliability2, "rel2 success", kProfileInvalid);
-        row("no answers: X 0 is below", Case::Empty, "unanswered below limit success", kProfileInvalid);
+        row("valid", Case::Mid, "success", kValid);
+        row("reliability 1: doubtful", Case::Reliability1, "rel1 success", kDoubtful);
+        row("reliability 2: invalid", Case::Reliability2, "rel2 success", kInvalid);
+        row("no answers: X 0 is below", Case::Empty, "unanswered below limit success", kInvalid);
         row("reliability 2 and X below: reliability first", Case::EmptyReliability2,
-            "unanswered rel2 below limit success", kProfileInvalid);
-        row("X above", Case::AllTrue, "above success", kProfileInvalid);
-        row("X 200: below", Case::RawX200, "below success", kProfileInvalid);
-        row("X 201: in range", Case::RawX201, "success", kProfileValid);
-        row("X 589: in range", Case::RawX589, "success", kProfileValid);
-        row("X 590: above", Case::RawX590, "above success", kProfileInvalid);
-        row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kProfileValid);
-        row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kProfileInvalid);
+            "unanswered rel2 below limit success", kInvalid);
+        row("X above", Case::AllTrue, "above success", kInvalid);
+        row("X 200: below", Case::RawX200, "below success", kInvalid);
+        row("X 201: in range", Case::RawX201, "success", kValid);
+        row("X 589: in range", Case::RawX589, "success", kValid);
+        row("X 590: above", Case::RawX590, "above success", kInvalid);
+        row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kValid);
+        row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kInvalid);
         row("reliability 1 and 10 unanswered: invalid", Case::Reliability1Unanswered10,
-            "unanswered rel1 limit success", kProfileInvalid);
-        row("a blank and a 0 count as answered", Case::BlankAndZero, "success", kProfileValid);
-        row("age 12", Case::Age12, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age 20", Case::Age20, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age empty", Case::AgeEmpty, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age a word", Case::AgeWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age with a word after it", Case::AgeTrailingWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("unknown sex", Case::SexUnknown, "sex", kProfileInvalid, ScoreRun::Stop::SexCheck);
+            "unanswered rel1 limit success", kInvalid);
+        row("a blank and a 0 count as answered", Case::BlankAndZero, "success", kValid);
+        row("age 12", Case::Age12, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age 20", Case::Age20, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age empty", Case::AgeEmpty, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age a word", Case::AgeWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age with a word after it", Case::AgeTrailingWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("unknown sex", Case::SexUnknown, "sex", kInvalid, ScoreRun::Stop::SexCheck);
     }
     void verdictAndMessageOrder()
     {
