@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("fractional 2.5 takes the band of 2") << 86.5 << 0.0 << 2.5 << 1;
         QTest::newRow("fractional 3.5 takes the band of 3") << 87.5 << 0.0 << 3.5 << 2;
         QTest::newRow("fractional 0.5 is below 1") << 84.5 << 0.0 << 0.5 << 0;
+        QTest::newRow("fractional 1.5 lies within 1 to 2") << 85.5 << 0.0 << 1.5 << 1;
+        QTest::newRow("fractional 19.5 is above 19") << 103.5 << 0.0 << 19.5 << 15;
     }
     void adCorrection()
     {

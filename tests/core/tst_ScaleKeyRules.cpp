@@ -249,6 +249,23 @@ private slots:
         }
     }
 
+    // Keying an examinee again starts every one of the 30 cells from "0", those of the second
+    // and third parts included, so the same answers give the same scores.
+    void keyingAgainStartsFromZero()
+    {
+        ScaleKey::AnswerCodes codes{};
+        codes.fill(1);
+        ScoreSheet sheet;
+        ScaleKey::computeRawScores(codes, sheet);
+        QCOMPARE(sheet.text(94), QStringLiteral("40"));
+        ScaleKey::computeRawScores(codes, sheet);
+        for (const Output& o : kOutputs)
+            QCOMPARE(sheet.text(o.cell), QString::number(o.allTrue));
+        ScaleKey::computeRawScores(ScaleKey::AnswerCodes{}, sheet);
+        for (int cell : ScaleKey::kRawCells)
+            QCOMPARE(sheet.text(cell), QStringLiteral("0"));
+    }
+
     void answerTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -260,6 +277,7 @@ private slots:
         QTest::newRow("1.0") << "1.0" << 1;
         QTest::newRow("2 then letters") << "2ab" << 2;
         QTest::newRow("empty") << "" << 0;
+        QTest::newRow("a blank") << " " << 0;
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("3") << "3" << 0;
         QTest::newRow("-1") << "-1" << 0;

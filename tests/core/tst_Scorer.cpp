@@ -13,6 +13,11 @@ namespace {
 
 const QString kName = QStringLiteral("سارا احمدي");
 
+// The three verdicts, spelled out.
+const QString kValid = QStringLiteral("پروفايل معتبر مي باشد");
+const QString kDoubtful = QStringLiteral("پايايي قابل ترديد است");
+const QString kInvalid = QStringLiteral("پروفايل معتبر نمي باشد");
+
 // Base rates that show their table: group g, raw k gives 40 + 10 * g + k in every column.
 ReferenceTables syntheticTables()
 {
@@ -72,6 +77,37 @@ QList<int> ordinaryItems(int n)
     return items;
 }
 
+// Every item answered ("0" scores nothing but counts as answered), reliability items false,
+// changed one item at a time until raw X is exactly x.
+ScoringInput withRawX(const Scorer& scorer, int x)
+{
+    const QList<int> reliability = reliabilityItems();
+    ScoringInput input = inputWith(QStringLiteral("2"));
+    const QStringList texts = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    for (int distance = std::abs(scorer.score(input).rawX() - x); distance > 0;) {
+        int bestItem = 0;
+        QString bestText;
+        for (int item = 1; item <= 160; ++item) {
+            if (reliability.contains(item))
+                continue;
+            ScoringInput changed = input;
+            for (const QString& text : texts) {
+                changed.answers[item - 1] = text;
+                const int d = std::abs(scorer.score(changed).rawX() - x);
+                if (d < distance) {
+                    distance = d;
+                    bestItem = item;
+                    bestText = text;
+                }
+            }
+        }
+        if (bestItem == 0)
+            break;
+        input.answers[bestItem - 1] = bestText;
+    }
+    return input;
+}
+
 QString listOf(const ScoringInput& input)
 {
     QString list;
@@ -92,28 +128,29 @@ RunMessage expectedMessage(const QString& code, const ScoringInput& input)
     };
     if (code == QLatin1String("unanswered"))
         return note(kName + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + listOf(input));
+    // The texts spelled out in full, every blank and line break as the user sees it.
     if (code == QLatin1String("limit"))
-        return warn(kUnansweredLimit + QStringLiteral("\r\n\r\n") + listOf(input));
+        return warn(QStringLiteral("به دليل تعداد سوالات بدون پاسخ، پروفايل معتبر نمي باشد\r\n\r\n") + listOf(input));
     if (code == QLatin1String("success"))
-        return note(kSuccess);
+        return note(QStringLiteral("كليدگذاري و محاسبات با موفقيت انجام گرفت"));
     if (code == QLatin1String("age"))
-        return warn(kAgeStopped);
+        return warn(QStringLiteral("نمره گذاري به دليل سن آزمودني متوقف شد\r\n\r\n"));
     if (code == QLatin1String("sex"))
         return warn(kSexStopped);
     if (code == QLatin1String("rel2"))
-        return warn(kNoReliability);
+        return warn(QStringLiteral("پايايي ندارد\r\n\r\n"));
     if (code == QLatin1String("rel1"))
-        return warn(kDoubtfulReliability);
+        return warn(QStringLiteral("پايايي قابل ترديد است\r\n\r\n"));
     if (code == QLatin1String("below"))
-        return warn(kRawXBelow);
+        return warn(QStringLiteral("نمره خام X كمتر از محدوده مشخص شده مي باشد\r\nبه همين دليل نمره گذاري بايد متوقف شود\r\n"));
     if (code == QLatin1String("above"))
-        return warn(kRawXAbove);
+        return warn(QStringLiteral("نمره خام X بيشتر از محدوده مشخص شده مي باشد\r\nبه همين دليل نمره گذاري بايد متوقف شود \r\n"));
     return {};
 }
 
 enum class Case { Mid, Reliability1, Reliability2, Empty, EmptyReliability2, AllTrue, Unanswered9,
                   Unanswered10, Reliability1Unanswered10, BlankAndZero, Age12, Age20, AgeEmpty, AgeWord,
-                  AgeTrailingWord, SexUnknown };
+                  AgeTrailingWord, SexUnknown, RawX200, RawX201, RawX589, RawX590 };
 
 ScoringInput build(Case c, const Scorer& scorer)
 {
@@ -157,6 +194,10 @@ ScoringInput build(Case c, const Scorer& scorer)
     case Case::AgeWord: input.ageText = QStringLiteral("پانزده"); break;
     case Case::AgeTrailingWord: input.ageText = QStringLiteral("15 years"); break;
     case Case::SexUnknown: input.sexText = QStringLiteral("نامعلوم"); break;
+    case Case::RawX200: input = withRawX(scorer, 200); break;
+    case Case::RawX201: input = withRawX(scorer, 201); break;
+    case Case::RawX589: input = withRawX(scorer, 589); break;
+    case Case::RawX590: input = withRawX(scorer, 590); break;
     }
     return input;
 }
@@ -183,24 +224,28 @@ private slots:
                             ScoreRun::Stop stop = ScoreRun::Stop::None) {
             QTest::newRow(name) << c << codes.split(u' ') << verdict << stop;
         };
-        row("valid", Case::Mid, "success", kProfileValid);
-        row("reliability 1: doubtful", Case::Reliability1, "rel1 success", kReliabilityDoubtful);
-        row("reliability 2: invalid", Case::Reliability2, "rel2 success", kProfileInvalid);
-        row("no answers: X 0 is below", Case::Empty, "unanswered below limit success", kProfileInvalid);
+        row("valid", Case::Mid, "success", kValid);
+        row("reliability 1: doubtful", Case::Reliability1, "rel1 success", kDoubtful);
+        row("reliability 2: invalid", Case::Reliability2, "rel2 success", kInvalid);
+        row("no answers: X 0 is below", Case::Empty, "unanswered below limit success", kInvalid);
         row("reliability 2 and X below: reliability first", Case::EmptyReliability2,
-            "unanswered rel2 below limit success", kProfileInvalid);
-        row("X above", Case::AllTrue, "above success", kProfileInvalid);
-        row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kProfileValid);
-        row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kProfileInvalid);
+            "unanswered rel2 below limit success", kInvalid);
+        row("X above", Case::AllTrue, "above success", kInvalid);
+        row("X 200: below", Case::RawX200, "below success", kInvalid);
+        row("X 201: in range", Case::RawX201, "success", kValid);
+        row("X 589: in range", Case::RawX589, "success", kValid);
+        row("X 590: above", Case::RawX590, "above success", kInvalid);
+        row("9 unanswered: still valid", Case::Unanswered9, "unanswered success", kValid);
+        row("10 unanswered: invalid", Case::Unanswered10, "unanswered limit success", kInvalid);
         row("reliability 1 and 10 unanswered: invalid", Case::Reliability1Unanswered10,
-            "unanswered rel1 limit success", kProfileInvalid);
-        row("a blank and a 0 count as answered", Case::BlankAndZero, "success", kProfileValid);
-        row("age 12", Case::Age12, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age 20", Case::Age20, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age empty", Case::AgeEmpty, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age a word", Case::AgeWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("age with a word after it", Case::AgeTrailingWord, "age", kProfileInvalid, ScoreRun::Stop::AgeCheck);
-        row("unknown sex", Case::SexUnknown, "sex", kProfileInvalid, ScoreRun::Stop::SexCheck);
+            "unanswered rel1 limit success", kInvalid);
+        row("a blank and a 0 count as answered", Case::BlankAndZero, "success", kValid);
+        row("age 12", Case::Age12, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age 20", Case::Age20, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age empty", Case::AgeEmpty, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age a word", Case::AgeWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age with a word after it", Case::AgeTrailingWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("unknown sex", Case::SexUnknown, "sex", kInvalid, ScoreRun::Stop::SexCheck);
     }
     void verdictAndMessageOrder()
     {
@@ -213,6 +258,10 @@ private slots:
         // Preconditions of the scenario, so a change of key data cannot hollow the test out.
         if (scenario == Case::Mid || scenario == Case::Reliability1 || scenario == Case::Unanswered10)
             QVERIFY2(run.rawX() >= 201 && run.rawX() <= 589, qPrintable(QString::number(run.rawX())));
+        const QHash<Case, int> exactX = {{Case::RawX200, 200}, {Case::RawX201, 201}, {Case::RawX589, 589},
+                                         {Case::RawX590, 590}};
+        if (exactX.contains(scenario))
+            QCOMPARE(run.rawX(), exactX.value(scenario));
         std::vector<RunMessage> expected;
         for (const QString& code : messages)
             expected.push_back(expectedMessage(code, input));
@@ -249,6 +298,11 @@ private slots:
         QCOMPARE(run.cell(kUnansweredCount), QStringLiteral("2"));
         QCOMPARE(run.identityLine(), QStringLiteral("نام و نام خانوادگي: سارا احمدي - سن: 15 - جنسيت: پسر - "
                                                     "تعداد سوالات بدون پاسخ: 2"));
+        // Nothing unanswered: no list, and the line ends with the count "0".
+        const ScoreRun complete = m_scorer.score(build(Case::Mid, m_scorer));
+        QVERIFY(complete.unansweredList().isEmpty());
+        QCOMPARE(complete.cell(kUnansweredCount), QStringLiteral("0"));
+        QVERIFY(complete.identityLine().endsWith(QStringLiteral(" - تعداد سوالات بدون پاسخ: 0")));
     }
 
     void normGroup_data()

@@ -37,6 +37,22 @@ class tst_ScoringStages : public QObject {
     Q_OBJECT
 
 private slots:
+    // X is made of the raw scores of 1 to 8B alone, each from its own cell: the worked example
+    // gives 249.1, whatever 9, A to GG, Y and Z hold.
+    void rawXReadsTheElevenScalesOfX()
+    {
+        ScoreSheet sheet;
+        const int xRaw[] = {20, 15, 9, 30, 25, 28, 18, 10, 33, 19, 22};  // 1, 2A, 2B, 3, 4, 5, 6A, 6B, 7, 8A, 8B
+        for (int row = S1; row <= S8B; ++row)
+            sheet.setNumber(raw(row), xRaw[row]);
+        for (int row = S9; row < kScaleCount; ++row)
+            sheet.setNumber(raw(row), 40);
+        sheet.setNumber(kYRaw, 17);
+        sheet.setNumber(kZRaw, 16);
+        ScoringStages::computeRawX(sheet);
+        QCOMPARE(sheet.text(kRawX), QStringLiteral("249"));
+    }
+
     void initialBaseRatesComeFromTheirOwnColumnAndRow()
     {
         const NormTable table = tellingTable();
@@ -167,7 +183,7 @@ private slots:
         QCOMPARE(sheet.text(afterDD(SA)), QStringLiteral("115"));
         for (int row : {SB, SC, SD, SE, SF, SG, SH, SAA, SEE, SFF, SGG})
             QCOMPARE(sheet.text(afterDD(row)), QStringLiteral("57"));
-        for (int row : {S1, S2A, S9, SBB, SCC, SDD})
+        for (int row : {S1, S2A, S2B, S3, S4, S5, S6A, S6B, S7, S8A, S8B, S9, SBB, SCC, SDD})
             QCOMPARE(sheet.text(afterDD(row)), QStringLiteral("0"));
 
         sheet.setNumber(kYInitial, 30);
@@ -195,8 +211,10 @@ private slots:
         QCOMPARE(sheet.text(afterDC(SB)), QStringLiteral("115"));
         for (int row : {SG, SEE, SFF, SGG})
             QCOMPARE(sheet.text(afterDC(row)), QStringLiteral("64"));
-        for (int row : {SC, SD, SE, SF, SH, SAA, SBB})
-            QCOMPARE(sheet.text(afterDC(row)), QStringLiteral("0"));
+        for (int row = 0; row < kScaleCount; ++row) {
+            if (row != SA && row != SB && row != SG && row != SEE && row != SFF && row != SGG)
+                QCOMPARE(sheet.text(afterDC(row)), QStringLiteral("0"));
+        }
 
         sheet.setNumber(initialBR(S2B), 90);  // ties with 5: lowering wins
         sheet.setNumber(afterDD(SA), 1);

@@ -62,9 +62,10 @@ int adCorrection(double excessSum)
 {
     if (excessSum < 1)
         return 0;
-    const double n = std::floor(excessSum);
-    if (n >= 20)
+    // Anything above 19 is the top band, a fraction such as 19.5 included.
+    if (excessSum > 19)
         return 15;
+    const double n = std::floor(excessSum);
     return static_cast<int>(n - std::floor((n + 2) / 4));
 }
 

@@ -23,7 +23,7 @@ int xBand(double rawX);
 int xCorrection(double rawX);
 
 // The AD correction for the summed excess of EE and FF over 84: 0 to 15. A fractional sum
-// takes the band of the whole number below it.
+// takes the band of the whole number below it; above 19 it is 15.
 int adCorrection(double excessSum);
 double adExcessSum(double initialEE, double initialFF);
 
