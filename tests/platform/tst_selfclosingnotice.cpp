@@ -33,9 +33,15 @@ private Q_SLOTS:
     {
         QString title;
         QString text;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QList<QAbstractButton*> buttons;
+        QMessageBox::StandardButtons standard;
         whenBoxShows([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            standard = box->standardButtons();
         });
         QElapsedTimer clock;
         clock.start();
@@ -43,6 +49,10 @@ private Q_SLOTS:
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(title, QStringLiteral("پيام"));
         QCOMPARE(text, QStringLiteral("ذخيره شد"));
+        // OK alone, no icon.
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(standard, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY2(elapsed >= 140, qPrintable(QString::number(elapsed)));
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
     }

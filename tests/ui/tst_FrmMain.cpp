@@ -254,6 +254,7 @@ void TstFrmMain::closeBoxAsksAndNoBringsThemedMainBack()
              QStringLiteral("آيا مي خواهيد از برنامه خارج شويد؟"));
     QCOMPARE(ThemePainting::background(question->findChild<QWidget*>(QStringLiteral("Resizer1"))),
              paint(f.stored()[2]));
+    QCOMPARE(ThemePainting::text(question->findChild<QWidget*>(QStringLiteral("Label1"))), paint(f.stored()[5]));
 
     f.store(kOtherTheme);
     f.click(question, QStringLiteral("PushButton1(1)"));

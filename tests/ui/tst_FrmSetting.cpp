@@ -3,6 +3,7 @@
 #include "FrmSetting.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void cancelOrBlackFromDialogChangesNothing();
     void blackButtonSetsRoleEverywhere();
     void failedStoreIsShownAndUndone();
+    void savedClinicNameShowsInMainWindowOnceClosed();
 };
 
 void TstFrmSetting::opensModalOnClinicTab()
@@ -219,6 +221,21 @@ void TstFrmSetting::failedStoreIsShownAndUndone()
     QVERIFY(o.f.env->dialogs->shown.first().text.startsWith(QStringLiteral("رنگ ها ذخيره نشد")));
     QCOMPARE(o.f.env->context->theme->values(), kStart);
     expectLive(o, kStart);
+}
+
+void TstFrmSetting::savedClinicNameShowsInMainWindowOnceClosed()
+{
+    Open o;
+    QVERIFY(o.settings);
+    auto* band = o.f.child<QLabel>(QStringLiteral("Label1"));
+    const QString before = band->text();
+    const QString name = QStringLiteral("كلينيك آرامش");
+    o.settings->findChild<QLineEdit*>(QStringLiteral("FEItem(0)"))->setText(name);
+    o.click(QStringLiteral("PBMosh(0)"));
+    QCOMPARE(o.f.env->dialogs->takeTexts(), QStringList{QStringLiteral("تغييرات با موفقيت ذخيره شد")});
+    QCOMPARE(band->text(), before);
+    QVERIFY(o.settings->close());
+    QCOMPARE(band->text(), name);
 }
 
 QTEST_MAIN(TstFrmSetting)

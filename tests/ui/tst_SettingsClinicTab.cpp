@@ -255,6 +255,9 @@ void TestSettingsClinicTab::cancelledOrUnreadableLogoChangesNothing()
     file.close();
     env.dialogs->fileNames.enqueue(text);
     QTest::mouseClick(t.button("PBMosh(2)"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QCOMPARE(env.dialogs->shown[0].title, QStringLiteral("توجه"));
+    QCOMPARE(env.dialogs->shown[0].icon, Dialogs::Icon::Information);
     QCOMPARE(env.dialogs->takeTexts(), QStringList{kLogoFailed});
     QCOMPARE(fileBytes(logo), before);
     QCOMPARE(t.shownLogo(), shown);

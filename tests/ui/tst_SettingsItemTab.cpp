@@ -2,6 +2,7 @@
 
 #include "TestEnv.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -108,6 +109,12 @@ void TestSettingsItemTab::onlyDigitsCanBeTyped()
     }
     QTest::keyClick(t.number(), Qt::Key_Return);
     QCOMPARE(t.number()->text(), QStringLiteral("12"));
+    QVERIFY(env.dialogs->shown.isEmpty());
+    // Delete types no character, though X11 gives its key event the text DEL: it edits as usual.
+    t.number()->home(false);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(t.number(), &del);
+    QCOMPARE(t.number()->text(), QStringLiteral("2"));
     QVERIFY(env.dialogs->shown.isEmpty());
 }
 

@@ -114,8 +114,9 @@ bool SettingsItemTab::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_number && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
+        // Delete edits rather than types, though some platforms give it the text DEL.
         const bool typesSomething = !text.isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
-                                    && key->key() != Qt::Key_Escape;
+                                    && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Delete;
         const QChar c = text.isEmpty() ? QChar() : text.front();
         const bool allowed = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
                              || key->key() == Qt::Key_Enter || (c >= u'0' && c <= u'9');
