@@ -141,6 +141,13 @@ void TestSettingsItemTab::savedTextIsWhatTheServiceGives()
     again.number()->setText(QStringLiteral("23"));
     QTest::mouseClick(again.button("PushButton7"), Qt::LeftButton);
     QCOMPARE(storedText(env, 23), edited);
+
+    // A text installed with CR LF keeps its line breaks through an unedited save.
+    const QString crlf = QStringLiteral("سطر اول\r\nسطر دوم");
+    QVERIFY(env.context->itemTexts->setText(24, crlf).ok());
+    again.number()->setText(QStringLiteral("24"));
+    QTest::mouseClick(again.button("PushButton7"), Qt::LeftButton);
+    QCOMPARE(storedText(env, 24), crlf);
 }
 
 void TestSettingsItemTab::failedSaveIsReported()

@@ -159,12 +159,14 @@ void SettingsItemTab::showItem(int item)
     m_item = item;
     const auto text = m_context->itemTexts->text(item);
     if (!text.ok()) {
+        m_stored.clear();
         m_text->clear();
         m_context->dialogs->message(this, Text::kReadFailed + QLatin1Char('\n') + text.error(), Text::kMessageTitle,
                                     Dialogs::Icon::Critical);
         return;
     }
-    m_text->setPlainText(text.value());
+    m_stored = text.value();
+    m_text->setPlainText(m_stored);
 }
 
 QString SettingsItemTab::editedText() const
@@ -173,6 +175,9 @@ QString SettingsItemTab::editedText() const
     QString text = m_text->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    // The edit box shows CR LF as one line break; keep the stored text's own line breaks.
+    if (m_stored.contains(QLatin1String("\r\n")))
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }
 

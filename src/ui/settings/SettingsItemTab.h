@@ -38,4 +38,5 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_save = nullptr;
     int m_item = 1;
+    QString m_stored;  // the item's text as read, line breaks and all
 };
