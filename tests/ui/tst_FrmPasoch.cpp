@@ -216,20 +216,24 @@ void TestFrmPasoch::everyFifthChangeCommitsBothRows()
     for (char key : {'1', '2', '1', '2'})
         sheet.type(key);
     QCOMPARE(stored(env, QStringLiteral("1")), AnswerSheet{});
+    // The fifth change commits what came before it; its own value waits for the next commit.
     sheet.type('1');
     AnswerSheet after = stored(env, QStringLiteral("1"));
     QCOMPARE(after[97], QStringLiteral("1"));
     QCOMPARE(after[98], QStringLiteral("2"));
     QCOMPARE(after[99], QStringLiteral("1"));
     QCOMPARE(after[100], QStringLiteral("2"));
-    QCOMPARE(after[101], QStringLiteral("1"));
+    QCOMPARE(after[101], QString());
 
     // The count carries on: four more wait, the fifth commits again.
     for (char key : {'2', '2', '2', '2'})
         sheet.type(key);
-    QCOMPARE(stored(env, QStringLiteral("1"))[102], QString());
+    QCOMPARE(stored(env, QStringLiteral("1"))[101], QString());
     sheet.type('2');
-    QCOMPARE(stored(env, QStringLiteral("1"))[106], QStringLiteral("2"));
+    after = stored(env, QStringLiteral("1"));
+    QCOMPARE(after[101], QStringLiteral("1"));
+    QCOMPARE(after[105], QStringLiteral("2"));
+    QCOMPARE(after[106], QString());
     QVERIFY(env.dialogs->shown.isEmpty());
 }
 
@@ -241,7 +245,8 @@ void TestFrmPasoch::typingAll160AndClosingStoresAll160()
     Sheet sheet(env);
     QVERIFY(sheet.pick(0));
 
-    // The 160th key is a fifth change and commits; three more changes are left to the close.
+    // The 160th key is a fifth change and commits the keys before it; it and three more
+    // changes are left to the close.
     const char keys[] = {'1', '2', '0'};
     for (int i = 0; i < FrmPasoch::kItems; ++i)
         sheet.type(keys[i % 3]);
