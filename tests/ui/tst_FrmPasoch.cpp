@@ -82,6 +82,7 @@ class TestFrmPasoch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pickShowsOnlyThePickedExamineesAnswersAfterTheWait();
+    void sheetIsLaidOutLikeThePaperWithItsTexts();
     void missingAnswerRowsAreCreatedEmpty();
     void keysAdvanceAndOnlyDigitsZeroToTwoPass();
     void everyFifthChangeCommitsBothRows();
@@ -101,6 +102,7 @@ void TestFrmPasoch::pickShowsOnlyThePickedExamineesAnswersAfterTheWait()
     answers[0] = QStringLiteral("1");
     answers[1] = QStringLiteral("2");
     answers[2] = QStringLiteral("7");   // a stray import value
+    answers[4] = QStringLiteral("x");   // another, typed over below
     answers[99] = QStringLiteral("2");
     answers[100] = QStringLiteral(" 1");
     answers[159] = QStringLiteral("1");
@@ -123,14 +125,55 @@ void TestFrmPasoch::pickShowsOnlyThePickedExamineesAnswersAfterTheWait()
     QCOMPARE(sheet.box(2)->text(), QStringLiteral("2"));
     QCOMPARE(sheet.box(3)->text(), QString());
     QCOMPARE(sheet.box(4)->text(), QString());
+    QCOMPARE(sheet.box(5)->text(), QString());
     QCOMPARE(sheet.box(100)->text(), QStringLiteral("2"));
     QCOMPARE(sheet.box(101)->text(), QStringLiteral("1"));
     QCOMPARE(sheet.box(160)->text(), QStringLiteral("1"));
     QCOMPARE(QApplication::focusWidget(), sheet.box(1));
 
-    // Loading alone writes nothing: the stray value stays until the user types over it.
+    // Loading alone writes nothing: a stray value stays until the user types over it.
+    sheet.box(5)->setFocus();
+    sheet.type('0');
     QVERIFY(sheet.window.close());
     QCOMPARE(stored(env, QStringLiteral("1"))[2], QStringLiteral("7"));
+    QCOMPARE(stored(env, QStringLiteral("1"))[4], QString());
+}
+
+void TestFrmPasoch::sheetIsLaidOutLikeThePaperWithItsTexts()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    QCOMPARE(sheet.window.windowTitle(), QStringLiteral("پاسخنامه"));
+    QCOMPARE(sheet.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("نام و نام خانوادگي"));
+    QCOMPARE(sheet.waitBox()->findChild<QLabel*>()->text(), QStringLiteral("لطفا كمي صبر كنيد..."));
+    QCOMPARE(sheet.window.findChild<QLabel*>(QStringLiteral("Lblanswer1(6)"))->text(),
+             QStringLiteral("جهت گزينه درست عدد 1 و گزينه غلط عدد 2 و بدون پاسخ عدد صفر را وارد كنيد"));
+    QCOMPARE(sheet.button("PushButtonSave")->text(), QStringLiteral("ذخيره"));
+    QCOMPARE(sheet.button("PushButtonExit")->text(), QStringLiteral("خروج"));
+    QVERIFY(sheet.pick(0));
+
+    // Eight columns of twenty, items 1 to 20 leftmost, each column top to bottom with a
+    // wider gap after its tenth box; each number label stands on its box's line.
+    for (int item = 1; item <= FrmPasoch::kItems; ++item) {
+        const QRect box = sheet.box(item)->geometry();
+        auto* number = sheet.window.findChild<QLabel*>(QStringLiteral("LblNummer(%1)").arg(item));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QString::number(item));
+        QVERIFY2(qAbs(number->geometry().center().y() - box.center().y()) <= 2, qPrintable(number->text()));
+        const int row = (item - 1) % 20;
+        if (row > 0) {
+            const QRect above = sheet.box(item - 1)->geometry();
+            QCOMPARE(box.x(), above.x());
+            QVERIFY2(box.y() > above.y(), qPrintable(number->text()));
+        } else if (item > 1) {
+            QVERIFY2(box.x() > sheet.box(item - 20)->geometry().right(), qPrintable(number->text()));
+        }
+    }
+    const int step = sheet.box(10)->y() - sheet.box(9)->y();
+    QVERIFY(sheet.box(11)->y() - sheet.box(10)->y() > step);
+    QVERIFY(sheet.box(151)->y() - sheet.box(150)->y() > step);
 }
 
 void TestFrmPasoch::missingAnswerRowsAreCreatedEmpty()
@@ -306,6 +349,8 @@ void TestFrmPasoch::saveShowsNoticeOrReportsFailure()
     QVERIFY(sheet.pick(0));
     sheet.type('1');
     QTest::mouseClick(sheet.button("PushButtonSave"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QCOMPARE(env.dialogs->shown[0].kind, FakeDialogs::Shown::Kind::Notice);
     QCOMPARE(env.dialogs->takeTexts(), QStringList{kSaved});
     QCOMPARE(stored(env, QStringLiteral("1"))[0], QStringLiteral("1"));
 
