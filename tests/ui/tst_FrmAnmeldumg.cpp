@@ -528,6 +528,14 @@ void TestFrmAnmeldumg::phoneBoxTakesDigitsOnly()
     QTest::keyClick(phone, Qt::Key_5);
     QCOMPARE(phone->text(), QStringLiteral("05"));
     QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
+    // Delete types nothing, though X11 gives it the text DEL: it deletes as in any box.
+    phone->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(phone, &del);
+    QCOMPARE(phone->text(), QStringLiteral("5"));
+    QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
+    QTest::keyClick(phone, Qt::Key_0);
+    QCOMPARE(phone->text(), QStringLiteral("05"));
 
     QTest::keyClick(phone, Qt::Key_Minus, Qt::NoModifier);
     QTest::keyClicks(phone, QStringLiteral("a"));
