@@ -124,6 +124,7 @@ private Q_SLOTS:
     void cancelBeforeFillChangesNothing();
     void fillReplacesTypedDateAndEmptiesList();
     void deleteRemovesThreeRowsAndCodeStartsClean();
+    void deleteWithoutAnswer2RowStillSucceeds();
     void deleteAnsweredNoKeepsEverything();
     void failedDeleteRollsBackAndShowsNoSuccess();
     void labelDoubleClickPutsToday();
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void doubleClickOpensTestAndEnsuresRows();
     void doubleClickOnEmptyRegisterDoesNothing();
     void helpBoxShowsAndHides();
+    void fieldTextsAndItems();
     void exitDropsPendingNew();
     void themeIsTakenWhenOpened();
 };
@@ -367,6 +369,13 @@ void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()
     // Back on the newest examinee, not the one just saved.
     QCOMPARE(r.grid()->currentRow(), 0);
     QCOMPARE(r.w->currentCode(), QStringLiteral("2"));
+
+    // Saving an examinee whose answer rows exist adds none.
+    r.click("PushButtonEdit");
+    r.click("PushButtonSave");
+    QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
+    QCOMPARE(r.rows(QStringLiteral("Answer"), QStringLiteral("2")), 1);
+    QCOMPARE(r.rows(QStringLiteral("Answer2"), QStringLiteral("2")), 1);
 }
 
 void TestFrmAnmeldumg::failedSaveShowsErrorAndKeepsDetails()
@@ -447,6 +456,21 @@ void TestFrmAnmeldumg::deleteRemovesThreeRowsAndCodeStartsClean()
     QCOMPARE(fresh.value(), AnswerSheet());
 }
 
+void TestFrmAnmeldumg::deleteWithoutAnswer2RowStillSucceeds()
+{
+    Register r({QStringLiteral("1"), QStringLiteral("2")});
+    QSqlQuery q(r.env.db().db());
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM \"Answer2\" WHERE \"Code\" = '2'")));
+    r.env.dialogs->answers.enqueue(Dialogs::Answer::Yes);
+    r.click("PushButtonDelete");
+    QCOMPARE(r.env.dialogs->takeTexts(), (QStringList{QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
+                                                      QStringLiteral("حذف با موفقيت انجام گرفت")}));
+    QCOMPARE(r.rows(QStringLiteral("IDE"), QStringLiteral("2")), 0);
+    QCOMPARE(r.rows(QStringLiteral("Answer"), QStringLiteral("2")), 0);
+    QCOMPARE(r.rows(QStringLiteral("IDE"), QStringLiteral("1")), 1);
+    QCOMPARE(r.rows(QStringLiteral("Answer2"), QStringLiteral("1")), 1);
+}
+
 void TestFrmAnmeldumg::deleteAnsweredNoKeepsEverything()
 {
     Register r({QStringLiteral("1")});
@@ -504,6 +528,14 @@ void TestFrmAnmeldumg::phoneBoxTakesDigitsOnly()
     QTest::keyClick(phone, Qt::Key_5);
     QCOMPARE(phone->text(), QStringLiteral("05"));
     QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
+    // Delete types nothing, though X11 gives it the text DEL: it deletes as in any box.
+    phone->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(phone, &del);
+    QCOMPARE(phone->text(), QStringLiteral("5"));
+    QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
+    QTest::keyClick(phone, Qt::Key_0);
+    QCOMPARE(phone->text(), QStringLiteral("05"));
 
     QTest::keyClick(phone, Qt::Key_Minus, Qt::NoModifier);
     QTest::keyClicks(phone, QStringLiteral("a"));
@@ -565,10 +597,52 @@ void TestFrmAnmeldumg::helpBoxShowsAndHides()
     r.click("PushButton1");
     QVERIFY(box->isVisible());
     const QString text = box->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
-    QCOMPARE(text.count(QLatin1Char('\n')), 11);
-    QVERIFY(text.startsWith(QStringLiteral("- ابتدا روي دکمه جديد کليک کرده و \n")));
+    // Eleven lines, each ending in a line break; the blanks at line ends belong to the text.
+    QCOMPARE(text, QStringLiteral("- ابتدا روي دکمه جديد کليک کرده و \n"
+                                  "مشخصات آزمودني را وارد کرده و روي دکمه\n"
+                                  "ذخيره کليک کنيد.\n"
+                                  "- درصورتي که نياز به ويرايش مشخصات \n"
+                                  "آزمودني داريد ابتدا روي نام آزمودني کليک \n"
+                                  "کرده و روي دکمه ويرايش کليک کنيد و بعد از \n"
+                                  "ويرايش روي دکمه ذخيره کليک کنيد تا \n"
+                                  "ويرايش ذخيره شود.\n"
+                                  "- جهت پاسخ به سوالات روي نام آزمودني \n"
+                                  "جفت کليک کرده تا وارد قسمت سوالات \n"
+                                  "شويد\n"));
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
     QVERIFY(!box->isVisible());
+}
+
+void TestFrmAnmeldumg::fieldTextsAndItems()
+{
+    Register r;
+    const QStringList labels = {"نام و نام خانوادگي:", "جنس:", "سن:", "شماره تماس:",
+                                "تاريخ:", "تحصيلات:", "نام  آزمونگر:", "گروه:"};
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(r.child<QLabel>(QStringLiteral("Label2_%1").arg(i))->text(), labels.at(i));
+
+    auto items = [&](const char* name) {
+        QStringList texts;
+        for (int i = 0; i < r.list(name)->count(); ++i)
+            texts << r.list(name)->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items("FEAlter"), (QStringList{"13", "14", "15", "16", "17", "18", "19"}));
+    QCOMPARE(items("FEGeschlecht"), (QStringList{"پسر", "دختر"}));
+    QCOMPARE(items("FEGroupss"), (QStringList{"A", "B", "C", "D", "E", "F"}));
+    QCOMPARE(items("FEBildung"), (QStringList{"كمتر از سوم راهنمايي", "سوم راهنمايي", "ديپلم ناقص", "ديپلم",
+                                              "تحصيلات دانشگاهي"}));
+    QCOMPARE(r.list("FEAlter")->toolTip(), QStringLiteral("سن را مشخص کنيد"));
+    QCOMPARE(r.list("FEGeschlecht")->toolTip(), QStringLiteral("جنسيت را مشخص کنيد"));
+    QCOMPARE(r.list("FEBildung")->toolTip(), QStringLiteral("ميزان تحصيلات را مشخص کنيد"));
+
+    const QList<std::pair<const char*, QString>> buttons = {
+        {"PushButtonCancel", "انصراف"}, {"PushButtonNew", "جديد"}, {"PushButtonEdit", "ويرايش"},
+        {"PushButtonSave", "ذخيره"},    {"PushButtonDelete", "حذف"}, {"PushButton1", "راهنما"},
+        {"PushButtonExit", "بستن"},
+    };
+    for (const auto& [name, caption] : buttons)
+        QCOMPARE(r.button(name)->text(), caption);
 }
 
 void TestFrmAnmeldumg::exitDropsPendingNew()

@@ -82,6 +82,7 @@ class TestFrmPasoch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pickShowsOnlyThePickedExamineesAnswersAfterTheWait();
+    void sheetIsLaidOutLikeThePaperWithItsTexts();
     void missingAnswerRowsAreCreatedEmpty();
     void keysAdvanceAndOnlyDigitsZeroToTwoPass();
     void everyFifthChangeCommitsBothRows();
@@ -101,6 +102,7 @@ void TestFrmPasoch::pickShowsOnlyThePickedExamineesAnswersAfterTheWait()
     answers[0] = QStringLiteral("1");
     answers[1] = QStringLiteral("2");
     answers[2] = QStringLiteral("7");   // a stray import value
+    answers[4] = QStringLiteral("x");   // another, typed over below
     answers[99] = QStringLiteral("2");
     answers[100] = QStringLiteral(" 1");
     answers[159] = QStringLiteral("1");
@@ -123,14 +125,55 @@ void TestFrmPasoch::pickShowsOnlyThePickedExamineesAnswersAfterTheWait()
     QCOMPARE(sheet.box(2)->text(), QStringLiteral("2"));
     QCOMPARE(sheet.box(3)->text(), QString());
     QCOMPARE(sheet.box(4)->text(), QString());
+    QCOMPARE(sheet.box(5)->text(), QString());
     QCOMPARE(sheet.box(100)->text(), QStringLiteral("2"));
     QCOMPARE(sheet.box(101)->text(), QStringLiteral("1"));
     QCOMPARE(sheet.box(160)->text(), QStringLiteral("1"));
     QCOMPARE(QApplication::focusWidget(), sheet.box(1));
 
-    // Loading alone writes nothing: the stray value stays until the user types over it.
+    // Loading alone writes nothing: a stray value stays until the user types over it.
+    sheet.box(5)->setFocus();
+    sheet.type('0');
     QVERIFY(sheet.window.close());
     QCOMPARE(stored(env, QStringLiteral("1"))[2], QStringLiteral("7"));
+    QCOMPARE(stored(env, QStringLiteral("1"))[4], QString());
+}
+
+void TestFrmPasoch::sheetIsLaidOutLikeThePaperWithItsTexts()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    Sheet sheet(env);
+    QCOMPARE(sheet.window.windowTitle(), QStringLiteral("پاسخنامه"));
+    QCOMPARE(sheet.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("نام و نام خانوادگي"));
+    QCOMPARE(sheet.waitBox()->findChild<QLabel*>()->text(), QStringLiteral("لطفا كمي صبر كنيد..."));
+    QCOMPARE(sheet.window.findChild<QLabel*>(QStringLiteral("Lblanswer1(6)"))->text(),
+             QStringLiteral("جهت گزينه درست عدد 1 و گزينه غلط عدد 2 و بدون پاسخ عدد صفر را وارد كنيد"));
+    QCOMPARE(sheet.button("PushButtonSave")->text(), QStringLiteral("ذخيره"));
+    QCOMPARE(sheet.button("PushButtonExit")->text(), QStringLiteral("خروج"));
+    QVERIFY(sheet.pick(0));
+
+    // Eight columns of twenty, items 1 to 20 leftmost, each column top to bottom with a
+    // wider gap after its tenth box; each number label stands on its box's line.
+    for (int item = 1; item <= FrmPasoch::kItems; ++item) {
+        const QRect box = sheet.box(item)->geometry();
+        auto* number = sheet.window.findChild<QLabel*>(QStringLiteral("LblNummer(%1)").arg(item));
+        QVERIFY(number);
+        QCOMPARE(number->text(), QString::number(item));
+        QVERIFY2(qAbs(number->geometry().center().y() - box.center().y()) <= 2, qPrintable(number->text()));
+        const int row = (item - 1) % 20;
+        if (row > 0) {
+            const QRect above = sheet.box(item - 1)->geometry();
+            QCOMPARE(box.x(), above.x());
+            QVERIFY2(box.y() > above.y(), qPrintable(number->text()));
+        } else if (item > 1) {
+            QVERIFY2(box.x() > sheet.box(item - 20)->geometry().right(), qPrintable(number->text()));
+        }
+    }
+    const int step = sheet.box(10)->y() - sheet.box(9)->y();
+    QVERIFY(sheet.box(11)->y() - sheet.box(10)->y() > step);
+    QVERIFY(sheet.box(151)->y() - sheet.box(150)->y() > step);
 }
 
 void TestFrmPasoch::missingAnswerRowsAreCreatedEmpty()
@@ -216,20 +259,24 @@ void TestFrmPasoch::everyFifthChangeCommitsBothRows()
     for (char key : {'1', '2', '1', '2'})
         sheet.type(key);
     QCOMPARE(stored(env, QStringLiteral("1")), AnswerSheet{});
+    // The fifth change commits what came before it; its own value waits for the next commit.
     sheet.type('1');
     AnswerSheet after = stored(env, QStringLiteral("1"));
     QCOMPARE(after[97], QStringLiteral("1"));
     QCOMPARE(after[98], QStringLiteral("2"));
     QCOMPARE(after[99], QStringLiteral("1"));
     QCOMPARE(after[100], QStringLiteral("2"));
-    QCOMPARE(after[101], QStringLiteral("1"));
+    QCOMPARE(after[101], QString());
 
     // The count carries on: four more wait, the fifth commits again.
     for (char key : {'2', '2', '2', '2'})
         sheet.type(key);
-    QCOMPARE(stored(env, QStringLiteral("1"))[102], QString());
+    QCOMPARE(stored(env, QStringLiteral("1"))[101], QString());
     sheet.type('2');
-    QCOMPARE(stored(env, QStringLiteral("1"))[106], QStringLiteral("2"));
+    after = stored(env, QStringLiteral("1"));
+    QCOMPARE(after[101], QStringLiteral("1"));
+    QCOMPARE(after[105], QStringLiteral("2"));
+    QCOMPARE(after[106], QString());
     QVERIFY(env.dialogs->shown.isEmpty());
 }
 
@@ -241,7 +288,8 @@ void TestFrmPasoch::typingAll160AndClosingStoresAll160()
     Sheet sheet(env);
     QVERIFY(sheet.pick(0));
 
-    // The 160th key is a fifth change and commits; three more changes are left to the close.
+    // The 160th key is a fifth change and commits the keys before it; it and three more
+    // changes are left to the close.
     const char keys[] = {'1', '2', '0'};
     for (int i = 0; i < FrmPasoch::kItems; ++i)
         sheet.type(keys[i % 3]);
@@ -301,6 +349,8 @@ void TestFrmPasoch::saveShowsNoticeOrReportsFailure()
     QVERIFY(sheet.pick(0));
     sheet.type('1');
     QTest::mouseClick(sheet.button("PushButtonSave"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QCOMPARE(env.dialogs->shown[0].kind, FakeDialogs::Shown::Kind::Notice);
     QCOMPARE(env.dialogs->takeTexts(), QStringList{kSaved});
     QCOMPARE(stored(env, QStringLiteral("1"))[0], QStringLiteral("1"));
 

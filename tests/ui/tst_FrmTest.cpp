@@ -98,6 +98,11 @@ void TestFrmTest::opensOnItemOne()
     QVERIFY(!t.itemText().isEmpty());
     QCOMPARE(t.w->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
              QStringLiteral("نام و نام خانوادگي آزمودني: نگار"));
+    QCOMPARE(t.yes()->text(), QStringLiteral("درست"));
+    QCOMPARE(t.no()->text(), QStringLiteral("غلط"));
+    QCOMPARE(t.w->findChild<QPushButton*>(QStringLiteral("PushButtonBack"))->text(), QStringLiteral("قبلي"));
+    QCOMPARE(t.w->findChild<QPushButton*>(QStringLiteral("PushButtonNext"))->text(), QStringLiteral("بعدي"));
+    QCOMPARE(t.w->findChild<QPushButton*>(QStringLiteral("PushButtonExit"))->text(), QStringLiteral("بستن"));
     QCOMPARE(t.env.dialogs->takeTexts(), QStringList());
 }
 
@@ -134,6 +139,8 @@ void TestFrmTest::itemBoxCorrections()
     t.go(5);
     t.env.dialogs->shown.clear();
     t.box()->setText(text);
+    for (const FakeDialogs::Shown& shown : std::as_const(t.env.dialogs->shown))
+        QCOMPARE(shown.kind, FakeDialogs::Shown::Kind::Notice);
     QCOMPARE(t.env.dialogs->takeTexts(), notices);
     QCOMPARE(t.w->currentItem(), item);
     QCOMPARE(t.box()->text(), boxAfter);

@@ -6,6 +6,7 @@ bool DigitKeyFilter::accepts(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Backspace:
+    case Qt::Key_Delete:  // types nothing, though X11 hands it the text DEL
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:

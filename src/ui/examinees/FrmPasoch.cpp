@@ -337,7 +337,12 @@ void FrmPasoch::entryEdited(int item, const QString& text)
 {
     if (m_code.isEmpty())
         return;
-    ++m_changeCounter;
+    // The count comes first: the fifth change commits what was typed before it, and its
+    // own value goes with the next commit.
+    if (++m_changeCounter == 5) {
+        m_changeCounter = 0;
+        commit();
+    }
     if (item < kItems) {
         QLineEdit* next = m_boxes[item];
         next->setFocus();
@@ -345,10 +350,6 @@ void FrmPasoch::entryEdited(int item, const QString& text)
     }
     m_answers[item - 1] = AnswerEntry::storedFromEntry(text);
     m_pending = true;
-    if (m_changeCounter == 5) {
-        m_changeCounter = 0;
-        commit();
-    }
 }
 
 bool FrmPasoch::commit()
