@@ -17,6 +17,11 @@ void setRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles,
 
 }  // namespace
 
+void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    setRoles(widget, {role}, colour);
+}
+
 void setBackground(QWidget* widget, const QColor& colour)
 {
     widget->setAutoFillBackground(true);

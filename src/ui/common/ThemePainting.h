@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 class QWidget;
 
 // How a theme colour is put on a widget, the same way in every window, so that a window
 // copying another's colour and a test reading it both look at the same palette role.
 namespace ThemePainting {
+
+// One palette role of one widget, for the places that take a single colour.
+void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // Panels, bars and window backgrounds: QPalette::Window, filled.
 void setBackground(QWidget* widget, const QColor& colour);

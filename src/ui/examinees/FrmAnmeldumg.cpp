@@ -5,6 +5,7 @@
 #include "FrmTest.h"
 #include "NextFreeCode.h"
 #include "PersianCalendar.h"
+#include "ThemePainting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,13 +97,6 @@ constexpr int px(int twips)
 void selectText(QComboBox* list, const QString& text)
 {
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text, Qt::MatchExactly));
-}
-
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(role, colour);
-    widget->setPalette(p);
 }
 
 }  // namespace
@@ -299,23 +293,23 @@ void FrmAnmeldumg::applyThemeColours()
     const ThemeService& theme = *m_context->theme;
     const QColor background = theme.colour(ThemeService::Role::Background);
     const QColor text = theme.colour(ThemeService::Role::Text);
-    setColour(m_upperPanel, QPalette::Window, background);
-    setColour(m_lowerBar, QPalette::Window, theme.colour(ThemeService::Role::BottomBar));
+    ThemePainting::setRole(m_upperPanel, QPalette::Window, background);
+    ThemePainting::setRole(m_lowerBar, QPalette::Window, theme.colour(ThemeService::Role::BottomBar));
     for (QPushButton* button : {m_cancel, m_new, m_edit, m_save, m_delete, m_help, m_exit})
-        setColour(button, QPalette::Button, theme.colour(ThemeService::Role::BottomButtons));
+        ThemePainting::setRole(button, QPalette::Button, theme.colour(ThemeService::Role::BottomButtons));
     for (QLabel* label : m_labels)
-        setColour(label, QPalette::WindowText, text);
+        ThemePainting::setRole(label, QPalette::WindowText, text);
     const QList<QWidget*> fields = {m_name, m_age, m_sex, m_group, m_date, m_education, m_phone, m_tester};
     for (QWidget* field : fields) {
-        setColour(field, QPalette::Base, background);
-        setColour(field, QPalette::Button, background);
+        ThemePainting::setRole(field, QPalette::Base, background);
+        ThemePainting::setRole(field, QPalette::Button, background);
         if (field != m_group) {
-            setColour(field, QPalette::Text, text);
-            setColour(field, QPalette::ButtonText, text);
+            ThemePainting::setRole(field, QPalette::Text, text);
+            ThemePainting::setRole(field, QPalette::ButtonText, text);
         }
     }
-    setColour(m_list, QPalette::Base, background);
-    setColour(m_list, QPalette::Text, text);
+    ThemePainting::setRole(m_list, QPalette::Base, background);
+    ThemePainting::setRole(m_list, QPalette::Text, text);
 }
 
 void FrmAnmeldumg::enterState(State state)

@@ -3,6 +3,7 @@
 #include "AnswerEntry.h"
 #include "Fonts.h"
 #include "NumberText.h"
+#include "ThemePainting.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -48,13 +49,6 @@ constexpr int kGapHeight = 14;
 QString answerKey(const QString& code)
 {
     return NumberText::text(NumberText::value(code));
-}
-
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }
 
 }  // namespace
@@ -235,19 +229,19 @@ void FrmPasoch::applyTheme()
     const QColor background = m_context->theme->colour(Role::Background);
     const QColor buttons = m_context->theme->colour(Role::BottomButtons);
 
-    setColour(this, QPalette::Window, background);
-    setColour(m_sheet, QPalette::Window, background);
+    ThemePainting::setRole(this, QPalette::Window, background);
+    ThemePainting::setRole(m_sheet, QPalette::Window, background);
     QPalette gridPalette = m_grid->palette();
     gridPalette.setColor(QPalette::Base, background);
     gridPalette.setColor(QPalette::Window, background);
     gridPalette.setColor(QPalette::Text, text);
     m_grid->setPalette(gridPalette);
     for (QLabel* label : m_numbers)
-        setColour(label, QPalette::WindowText, text);
-    setColour(m_nameLine, QPalette::WindowText, text);
-    setColour(m_legend, QPalette::WindowText, text);
-    setColour(m_save, QPalette::Button, buttons);
-    setColour(m_exit, QPalette::Button, buttons);
+        ThemePainting::setRole(label, QPalette::WindowText, text);
+    ThemePainting::setRole(m_nameLine, QPalette::WindowText, text);
+    ThemePainting::setRole(m_legend, QPalette::WindowText, text);
+    ThemePainting::setRole(m_save, QPalette::Button, buttons);
+    ThemePainting::setRole(m_exit, QPalette::Button, buttons);
 }
 
 void FrmPasoch::pickRow(int row)
