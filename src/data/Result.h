@@ -5,7 +5,7 @@
 #include <utility>
 
 // Outcome of a data-layer step: success, or the error text to show the user.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }
     static Status failure(QString error) { return Status(std::move(error)); }
@@ -24,7 +24,7 @@ private:
 
 // A value, or the error text that kept it from being read.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Status failure) : m_status(std::move(failure)) {}

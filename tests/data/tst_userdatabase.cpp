@@ -20,7 +20,8 @@ Examinee sampleExaminee(const QString& code)
 int rowCount(UserDatabase& db, const QString& table, const QString& code)
 {
     QSqlQuery q(db.db());
-    Sql::exec(q, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Code\" = ?").arg(Sql::ident(table)), {code});
+    if (!Sql::exec(q, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Code\" = ?").arg(Sql::ident(table)), {code}).ok())
+        return -1;
     return q.next() ? q.value(0).toInt() : -1;
 }
 

@@ -306,7 +306,7 @@ void TstFrmMain::aboutBox()
     ShellFixture f;
     QVERIFY(f.env->ok());
     f.store(kOtherTheme);
-    f.env->context->theme->reload();
+    QVERIFY(f.env->context->theme->reload().ok());
     f.click(f.main.get(), QStringLiteral("PushButtonAbout"));
     QWidget* about = f.windows().find(QStringLiteral("frmAbout"));
     QVERIFY(about && about->isVisible());

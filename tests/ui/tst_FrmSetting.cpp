@@ -26,7 +26,8 @@ struct Open {
         if (!f.env->ok())
             return;
         f.store(start);
-        f.env->context->theme->reload();
+        if (!f.env->context->theme->reload().ok())
+            return;
         f.click(f.main.get(), QStringLiteral("PushButtonSetting"));
         settings = f.windows().find<FrmSetting>(QStringLiteral("FrmSetting"));
     }

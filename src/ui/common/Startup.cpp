@@ -36,7 +36,9 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->clock = std::move(clock);
     context->intervals = intervals;
     context->theme = std::make_shared<ThemeService>(context->userDb);
-    context->theme->reload();
+    const Status theme = context->theme->reload();
+    if (!theme.ok())
+        return Status::failure(userDatabaseErrorText(paths.userDatabase(), theme.error()));
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
     return context;

@@ -249,7 +249,7 @@ void FrmMain::applyTheme()
     if (settings.ok())
         m_clinicName->setText(settings->clinic.name);
     // A failed read keeps the colours shown; reloaded() repaints on success.
-    m_context->theme->reload();
+    (void)m_context->theme->reload();
 }
 
 void FrmMain::paintAll()
