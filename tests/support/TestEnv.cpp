@@ -2,6 +2,7 @@
 
 #include "Startup.h"
 
+#include <QApplication>
 #include <QDir>
 
 Intervals shortIntervals()
@@ -21,6 +22,9 @@ TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
       clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30))))
 {
+    // Window tests start the application as the program does (names, right to left, fonts).
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        Startup::configureApplication(*app);
     AppPaths paths;
     paths.programDir = programDir();
     paths.userDataDir = m_dir.filePath(QStringLiteral("user"));
