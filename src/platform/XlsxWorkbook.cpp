@@ -274,7 +274,10 @@ private:
         return readSheetList(workbookPart, workbookRels);
     }
 
-    QString readRelationships(const QString& part, const QString& baseDir, Relationships& out) const
+    // Reads one part and hands each token to onToken, refusing document type declarations.
+    // An error raised on the reader ends the walk; the result is the error text, if any.
+    template <class OnToken>
+    QString walkPart(const QString& part, OnToken onToken) const
     {
         QString error;
         const auto bytes = m_archive.read(part, error);
@@ -285,33 +288,32 @@ private:
             xml.readNext();
             if (refuseDtd(xml))
                 break;
+            onToken(xml);
+        }
+        return xml.hasError() ? xmlError(part, xml) : QString();
+    }
+
+    QString readRelationships(const QString& part, const QString& baseDir, Relationships& out) const
+    {
+        return walkPart(part, [&](QXmlStreamReader& xml) {
             if (xml.isStartElement() && xml.name() == u"Relationship") {
                 const auto attributes = xml.attributes();
                 if (attributes.value(QLatin1String("TargetMode")) == u"External")
-                    continue;
+                    return;
                 out.insert(attributes.value(QLatin1String("Id")).toString(),
                            {attributes.value(QLatin1String("Type")).toString(),
                             resolveTarget(baseDir, attributes.value(QLatin1String("Target")).toString())});
                 if (out.size() > kMaxSheets * 4)
                     xml.raiseError(QStringLiteral("too many relationships"));
             }
-        }
-        return xml.hasError() ? xmlError(part, xml) : QString();
+        });
     }
 
     QString readSheetList(const QString& part, const Relationships& rels)
     {
-        QString error;
-        const auto bytes = m_archive.read(part, error);
-        if (!bytes)
-            return error;
-        QXmlStreamReader xml(*bytes);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (refuseDtd(xml))
-                break;
+        const QString error = walkPart(part, [&](QXmlStreamReader& xml) {
             if (!xml.isStartElement() || xml.name() != u"sheet")
-                continue;
+                return;
             QString relId;
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
@@ -320,15 +322,15 @@ private:
             const auto rel = rels.constFind(relId);
             if (rel == rels.constEnd()) {
                 xml.raiseError(QStringLiteral("a sheet without a known relationship"));
-                break;
+                return;
             }
             m_names << xml.attributes().value(QLatin1String("name")).toString();
             m_sheetParts << rel->target;
             if (m_names.size() > kMaxSheets)
                 xml.raiseError(QStringLiteral("too many sheets"));
-        }
-        if (xml.hasError())
-            return xmlError(part, xml);
+        });
+        if (!error.isEmpty())
+            return error;
         if (m_names.isEmpty())
             return QStringLiteral("the workbook has no sheets");
         return {};
@@ -339,22 +341,13 @@ private:
         m_stringsLoaded = true;
         if (m_sharedStringsPart.isEmpty())
             return {};
-        QString error;
-        const auto bytes = m_archive.read(m_sharedStringsPart, error);
-        if (!bytes)
-            return error;
-        QXmlStreamReader xml(*bytes);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (refuseDtd(xml))
-                break;
+        return walkPart(m_sharedStringsPart, [this](QXmlStreamReader& xml) {
             if (xml.isStartElement() && xml.name() == u"si") {
                 m_strings << readStringItem(xml);
                 if (m_strings.size() > kMaxStrings)
                     xml.raiseError(QStringLiteral("too many strings"));
             }
-        }
-        return xml.hasError() ? xmlError(m_sharedStringsPart, xml) : QString();
+        });
     }
 
     QString loadSheet(const QString& part, QHash<quint64, Cell>& cells) const
@@ -363,19 +356,11 @@ private:
             m_stringsError = loadSharedStrings();
         if (!m_stringsError.isEmpty())
             return m_stringsError;
-        QString error;
-        const auto bytes = m_archive.read(part, error);
-        if (!bytes)
-            return error;
-        QXmlStreamReader xml(*bytes);
         int row = 0;
         int column = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (refuseDtd(xml))
-                break;
+        return walkPart(part, [&](QXmlStreamReader& xml) {
             if (!xml.isStartElement())
-                continue;
+                return;
             if (xml.name() == u"row") {
                 // Rows and cells may leave out their reference; they then follow the previous one.
                 const auto r = xml.attributes().value(QLatin1String("r"));
@@ -384,13 +369,11 @@ private:
                 if (row < 1 || row > 1048576)
                     xml.raiseError(QStringLiteral("row number out of range"));
             } else if (xml.name() == u"c") {
-                if (!readCell(xml, row, column, cells))
-                    break;
-                if (cells.size() > kMaxCells)
+                // A cell that cannot be read has raised its error, which ends the walk.
+                if (readCell(xml, row, column, cells) && cells.size() > kMaxCells)
                     xml.raiseError(QStringLiteral("too many cells"));
             }
-        }
-        return xml.hasError() ? xmlError(part, xml) : QString();
+        });
     }
 
     bool readCell(QXmlStreamReader& xml, int row, int& column, QHash<quint64, Cell>& cells) const
