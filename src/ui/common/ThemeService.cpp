@@ -39,10 +39,15 @@ Status ThemeService::reload()
     const auto settings = m_db->settings().load();
     if (!settings.ok())
         return settings.status();
-    m_values = settings->colours;
+    takeStored(settings->colours);
+    return Status::success();
+}
+
+void ThemeService::takeStored(const ThemeColourValues& values)
+{
+    m_values = values;
     Q_EMIT reloaded();
     Q_EMIT changed();
-    return Status::success();
 }
 
 QColor ThemeService::colour(Role role) const

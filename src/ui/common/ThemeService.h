@@ -22,6 +22,8 @@ public:
 
     // Reads T1 to T6 from the settings row; emits reloaded(), then changed(), when it succeeds.
     Status reload();
+    // The same, for a caller that has just read the settings row itself.
+    void takeStored(const ThemeColourValues& values);
 
     qint32 value(Role role) const { return m_values[static_cast<int>(role)]; }
     const ThemeColourValues& values() const { return m_values; }

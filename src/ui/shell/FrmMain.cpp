@@ -245,11 +245,12 @@ void FrmMain::unload()
 void FrmMain::applyTheme()
 {
     // The clinic name is read with the theme: the settings window may have changed either.
+    // A failed read keeps the name and colours shown; reloaded() repaints on success.
     const auto settings = m_context->userDb->settings().load();
-    if (settings.ok())
-        m_clinicName->setText(settings->clinic.name);
-    // A failed read keeps the colours shown; reloaded() repaints on success.
-    (void)m_context->theme->reload();
+    if (!settings.ok())
+        return;
+    m_clinicName->setText(settings->clinic.name);
+    m_context->theme->takeStored(settings->colours);
 }
 
 void FrmMain::paintAll()
