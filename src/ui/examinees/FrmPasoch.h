@@ -3,6 +3,7 @@
 #include "AnswerRepository.h"
 #include "AppContext.h"
 #include "Examinee.h"
+#include "UserSchema.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,7 +25,7 @@ class QTimer;
 class FrmPasoch : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kItems = 160;
+    static constexpr int kItems = UserSchema::kItemCount;
 
     explicit FrmPasoch(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "NumberText.h"
+#include "UserSchema.h"
 #include "WindowsColour.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ const QString kSaveFailed = QStringLiteral("متن سوال ذخيره نشد.")
 }  // namespace Text
 
 constexpr int kFirstItem = 1;
-constexpr int kLastItem = 160;
+constexpr int kLastItem = UserSchema::kItemCount;
 constexpr qint32 kBoxColour = 0x00BAB058;
 
 }  // namespace
