@@ -3,12 +3,21 @@
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
 //                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
+//   --facets                                     adds the facet step: after the 280 cells, the 36
+//                                                facet raw scores, the 36 facet base rates, the
+//                                                facet text and the noteworthy responses (74
+//                                                fields; in the texts CR, LF, tab and backslash
+//                                                are written \r, \n, \t and \\). A run that did
+//                                                not reach the step, or whose step failed, leaves
+//                                                them empty; a failure is told on standard error.
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
 // of --repeat is the scoring alone.
 
 #include "Connection.h"
 #include "ExamineeRepository.h"
+#include "FacetKey.h"
+#include "ItemTextRepository.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -28,6 +37,7 @@ namespace {
 
 struct Options {
     int repeat = 0;
+    bool facets = false;
     QString userDb;
     QString referenceDb;
 };
@@ -41,6 +51,8 @@ bool parse(const QStringList& args, Options& options)
             options.repeat = args[++i].toInt(&ok);
             if (!ok || options.repeat < 1)
                 return false;
+        } else if (args[i] == QLatin1String("--facets")) {
+            options.facets = true;
         } else {
             files << args[i];
         }
@@ -80,6 +92,40 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
+// A text in one tab-separated field: line breaks, tabs and backslashes written as escapes.
+void appendEscaped(QString& line, const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\r': line += QLatin1String("\\r"); break;
+        case u'\n': line += QLatin1String("\\n"); break;
+        case u'\t': line += QLatin1String("\\t"); break;
+        case u'\\': line += QLatin1String("\\\\"); break;
+        default: line += c;
+        }
+    }
+}
+
+// The 74 facet fields, each after a tab; empty unless the step completed.
+void appendFacets(QString& line, const FacetResults& facets)
+{
+    constexpr int kFields = 2 * FacetKey::kFacetCount + 2;
+    if (!facets.complete()) {
+        line += QString(kFields, QLatin1Char('\t'));
+        return;
+    }
+    for (int raw : facets.raw)
+        line += QLatin1Char('\t') + QString::number(raw);
+    for (const QString& rate : facets.baseRate) {
+        line += QLatin1Char('\t');
+        appendEscaped(line, rate);
+    }
+    line += QLatin1Char('\t');
+    appendEscaped(line, facets.facetText);
+    line += QLatin1Char('\t');
+    appendEscaped(line, facets.noteworthyText);
+}
+
 int fail(const QString& text)
 {
     std::fprintf(stderr, "torv-score: %s\n", qUtf8Printable(text));
@@ -93,7 +139,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: torv-score [--repeat N] USER_DB REFERENCE_DB\n");
+        std::fprintf(stderr, "usage: torv-score [--facets] [--repeat N] USER_DB REFERENCE_DB\n");
         return 2;
     }
     const auto tables = ReferenceDatabase::load(options.referenceDb);
@@ -121,8 +167,15 @@ int main(int argc, char* argv[])
     }
     if (const Status status = readAllAnswers(db, indexOfCode, inputs); !status.ok())
         return fail(status.error());
+    if (options.facets) {
+        const auto texts = ItemTextRepository(db).all();
+        if (!texts.ok())
+            return fail(texts.error());
+        for (ScoringInput& input : inputs)
+            input.itemTexts = texts.value();
+    }
 
-    const Scorer scorer(tables.value());
+    const Scorer scorer(tables.value(), options.facets ? Scorer::Steps::All : Scorer::Steps::WithoutFacets);
     ScoreRun run;
     if (options.repeat > 0) {
         QElapsedTimer timer;
@@ -144,6 +197,12 @@ int main(int argc, char* argv[])
             line += QLatin1Char('\t');
             if (cell != ScoreCells::kNormLookup)
                 line += run.cell(cell);
+        }
+        if (options.facets) {
+            appendFacets(line, run.facets());
+            if (run.facets().state == FacetResults::State::Incomplete)
+                std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(codes[i]),
+                             qUtf8Printable(run.facets().problem));
         }
         line += QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);

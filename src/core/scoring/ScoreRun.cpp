@@ -47,4 +47,5 @@ void ScoreRun::reset()
     m_problem.clear();
     m_stop = Stop::None;
     m_group.reset();
+    m_facets = FacetResults{};
 }

@@ -1,5 +1,6 @@
 #include "Scorer.h"
 
+#include "FacetStep.h"
 #include "NumberText.h"
 #include "ScoringStages.h"
 #include "ScoringTexts.h"
@@ -22,7 +23,7 @@ RunMessage notice(const QString& text)
 
 }  // namespace
 
-Scorer::Scorer(const ReferenceTables& tables) : m_tables(tables)
+Scorer::Scorer(const ReferenceTables& tables, Steps steps) : m_tables(tables), m_steps(steps)
 {
     ScoreSheet warmUp;  // builds the shared cell texts now rather than in the first run
     warmUp.setNumber(kRawX, 1);
@@ -87,7 +88,8 @@ void Scorer::run(const ScoringInput& input, ScoreRun& out) const
 
     // Stage 1: key, reliability check, raw X and its check. The checks only warn.
     bool invalid = false;
-    ScoringStages::computeRawScores(ScaleKey::answerCodes(input.answers), sheet);
+    const ScaleKey::AnswerCodes answers = ScaleKey::answerCodes(input.answers);
+    ScoringStages::computeRawScores(answers, sheet);
     const double reliability = sheet.value(kReliabilityCount);
     if (reliability > 1) {
         out.m_messages.push_back(warning(input.fullName, kNoReliability));
@@ -137,4 +139,11 @@ void Scorer::run(const ScoringInput& input, ScoreRun& out) const
         sheet.setText(kVerdict, kProfileInvalid);
     else
         sheet.setText(kVerdict, reliability == 1 ? kReliabilityDoubtful : kProfileValid);
+
+    if (m_steps == Steps::WithoutFacets)
+        return;
+    FacetStep::run(answers, m_tables, *group, input.itemTexts, out.m_facets);
+    if (!out.m_facets.complete())
+        out.m_messages.push_back({RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle,
+                                  kFacetStopped + kCrLf + out.m_facets.problem});
 }
