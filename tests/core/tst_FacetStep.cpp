@@ -58,7 +58,7 @@ Answers filled(const QString& text, const QList<std::pair<int, QString>>& except
 FacetResults runStep(const Answers& answers, const ReferenceTables& tables, const ItemTexts& items = itemTexts())
 {
     FacetResults out;
-    FacetStep::run(ScaleKey::answerCodes(answers), tables, kGroup, items, out);
+    FacetStep(tables).run(ScaleKey::answerCodes(answers), kGroup, items, out);
     return out;
 }
 
@@ -372,18 +372,19 @@ private slots:
     void aRunReplacesEverything()
     {
         FacetResults out;
-        FacetStep::run(ScaleKey::answerCodes(filled(QStringLiteral("1"))), everywhere(QStringLiteral("90")), kGroup,
-                       itemTexts(), out);
+        const ReferenceTables first = everywhere(QStringLiteral("90"));
+        FacetStep(first).run(ScaleKey::answerCodes(filled(QStringLiteral("1"))), kGroup, itemTexts(), out);
         QCOMPARE(out.state, FacetResults::State::Complete);
         ReferenceTables broken = everywhere(QStringLiteral("40"));
         broken.facets[int(kGroup)].set(4, 0, QString());
-        FacetStep::run(ScaleKey::answerCodes(Answers{}), broken, kGroup, itemTexts(), out);
+        FacetStep(broken).run(ScaleKey::answerCodes(Answers{}), kGroup, itemTexts(), out);
         QCOMPARE(out.state, FacetResults::State::Incomplete);
         QCOMPARE(out.raw, (std::array<int, 36>{}));
         for (int f = 0; f < 36; ++f)
             QCOMPARE(out.baseRate[f], f < 4 ? QStringLiteral("40") : QString());
         QVERIFY(out.facetText.isEmpty() && out.noteworthyText.isEmpty());
-        FacetStep::run(ScaleKey::answerCodes(Answers{}), everywhere(QStringLiteral("40")), kGroup, itemTexts(), out);
+        const ReferenceTables last = everywhere(QStringLiteral("40"));
+        FacetStep(last).run(ScaleKey::answerCodes(Answers{}), kGroup, itemTexts(), out);
         QCOMPARE(out.state, FacetResults::State::Complete);
         QVERIFY(out.problem.isEmpty());
         QCOMPARE(out.noteworthyText, kNoneKeyed);

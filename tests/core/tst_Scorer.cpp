@@ -39,11 +39,14 @@ ReferenceTables syntheticTables()
     return tables;
 }
 
-ItemTexts itemTexts()
+std::shared_ptr<const ItemTexts> itemTexts()
 {
-    ItemTexts texts;
-    for (int item = 1; item <= 160; ++item)
-        texts.set(item, QStringLiteral("سوال %1").arg(item));
+    static const auto texts = [] {
+        auto made = std::make_shared<ItemTexts>();
+        for (int item = 1; item <= 160; ++item)
+            made->set(item, QStringLiteral("سوال %1").arg(item));
+        return made;
+    }();
     return texts;
 }
 

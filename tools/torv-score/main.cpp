@@ -171,8 +171,9 @@ int main(int argc, char* argv[])
         const auto texts = ItemTextRepository(db).all();
         if (!texts.ok())
             return fail(texts.error());
+        const auto shared = std::make_shared<const ItemTexts>(texts.value());
         for (ScoringInput& input : inputs)
-            input.itemTexts = texts.value();
+            input.itemTexts = shared;
     }
 
     const Scorer scorer(tables.value(), options.facets ? Scorer::Steps::All : Scorer::Steps::WithoutFacets);

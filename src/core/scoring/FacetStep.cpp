@@ -6,77 +6,27 @@
 #include "ScoringTexts.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 using namespace ScoringTexts;
 
-namespace FacetStep {
-
 namespace {
 
-QString missingValue(const NormTable& table, int facet, int kham)
+// A base rate text as every run hands it out: a string that refers to a store that lives as
+// long as the program and only grows (by the few distinct texts of the norm tables). Such a
+// string costs no counting and no allocation when it is copied, and stays good after the
+// tables and the scorer are gone, in results kept for a report.
+QString lastingText(const QString& text)
 {
-    if (!table.hasColumn(facet))
-        return kNormNoColumn.arg(table.name(), table.columnName(facet));
-    return kNormNoRow.arg(table.name(), table.columnName(facet)).arg(kham);
-}
-
-// FacetBR, and each base rate as the number the text step compares with 75.
-bool lookupBaseRates(const NormTable& table, FacetResults& out, std::array<double, FacetKey::kFacetCount>& values)
-{
-    if (!table.exists()) {
-        out.problem = kNormNoTable.arg(table.name());
-        return false;
-    }
-    for (int facet = 0; facet < FacetKey::kFacetCount; ++facet) {
-        const int kham = out.raw[facet];
-        const NormValue* v = table.find(facet, kham);
-        if (!v) {
-            out.problem = missingValue(table, facet, kham);
-            return false;
-        }
-        if (!v->numeric) {
-            out.problem = kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(v->text);
-            return false;
-        }
-        if (facet == k5_3 || facet == k9_3) {
-            values[facet] = NumberText::roundHalfEven(v->value);
-            out.baseRate[facet] = NumberText::text(values[facet]);
-        } else {
-            values[facet] = v->value;
-            out.baseRate[facet] = v->text;
-        }
-    }
-    return true;
-}
-
-// Twelve blocks, one per scale: the heading, then title and sentence of each of its three
-// facets; an empty line between two blocks; every line ends with CR LF.
-bool buildFacetText(const ReferenceTables& tables, const std::array<double, FacetKey::kFacetCount>& values,
-                    FacetResults& out)
-{
-    QString& text = out.facetText;
-    text.reserve(4096);
-    for (int facet = 0; facet < FacetKey::kFacetCount; ++facet) {
-        if (facet % 3 == 0) {
-            if (facet > 0)
-                text += kCrLf;
-            text += FacetTexts::kHeadings[facet / 3];
-            text += kCrLf;
-        }
-        text += FacetTexts::kTitles[facet];
-        text += kCrLf;
-        if (values[facet] < kTextThreshold) {
-            text += FacetTexts::kNoProblem;
-        } else if (tables.hasFacetText[facet]) {
-            // A stored text is used as it stands, an empty one and one with line breaks too.
-            text += tables.facetTexts[facet];
-        } else {
-            out.problem = kNoFacetText.arg(facet + 1);
-            return false;
-        }
-        text += kCrLf;
-    }
-    return true;
+    static std::mutex guard;
+    // Never destroyed: results may still be around while the program ends.
+    static auto* store = new std::unordered_set<std::u16string>;
+    const std::lock_guard lock(guard);
+    const std::u16string& kept =
+        *store->emplace(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())).first;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(kept.data()), static_cast<qsizetype>(kept.size()));
 }
 
 int keyedAnswer(int item)
@@ -84,49 +34,77 @@ int keyedAnswer(int item)
     return std::ranges::find(FacetTexts::kKeyedFalse, item) != std::end(FacetTexts::kKeyedFalse) ? 2 : 1;
 }
 
-// For each group its title, "=", the number of items answered as keyed, then the text of
-// each such item on a line of its own, then an empty line.
-bool listNoteworthy(const ScaleKey::AnswerCodes& answers, const ItemTexts& items, FacetResults& out)
+int groupSize(const FacetTexts::NoteworthyGroup& group)
 {
-    QString& text = out.noteworthyText;
-    text.reserve(1024);
-    for (const FacetTexts::NoteworthyGroup& group : FacetTexts::kNoteworthyGroups) {
-        int count = 0;
-        for (int item : group.items)
-            count += static_cast<int>(item != 0 && answers[item] == keyedAnswer(item));
-        text += group.title;
-        text += QLatin1Char('=');
-        text += QString::number(count);
-        text += kCrLf;
-        for (int item : group.items) {
-            if (item == 0 || answers[item] != keyedAnswer(item))
-                continue;
-            if (!items.has(item)) {
-                out.problem = kNoItemText.arg(item);
-                return false;
-            }
-            text += items.of(item);
-            text += kCrLf;
-        }
-        text += kCrLf;
-    }
-    return true;
+    return static_cast<int>(std::ranges::count_if(group.items, [](int item) { return item != 0; }));
 }
 
 }  // namespace
 
-void run(const ScaleKey::AnswerCodes& answers, const ReferenceTables& tables, NormGroup group, const ItemTexts& items,
-         FacetResults& out)
+FacetStep::FacetStep(const ReferenceTables& tables) : m_tables(tables)
+{
+    for (int scale = 0; scale < kScales; ++scale) {
+        for (int choice = 0; choice < 8; ++choice) {
+            QString& block = m_blocks[scale][choice];
+            if (scale > 0)
+                block += kCrLf;
+            block += FacetTexts::kHeadings[scale] + kCrLf;
+            for (int i = 0; i < 3; ++i) {
+                const int facet = 3 * scale + i;
+                block += FacetTexts::kTitles[facet] + kCrLf;
+                // A stored text is used as it stands, an empty one and one with line breaks
+                // too. Without a TafTavr row the block is never asked for (see below).
+                block += (choice >> i & 1) ? tables.facetTexts[facet] : FacetTexts::kNoProblem;
+                block += kCrLf;
+            }
+        }
+    }
+    int n = 0;
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        const FacetTexts::NoteworthyGroup& group = FacetTexts::kNoteworthyGroups[g];
+        for (int count = 0; count <= groupSize(group); ++count)
+            m_groupLines[g].push_back(group.title + QLatin1Char('=') + QString::number(count) + kCrLf);
+        for (int item : group.items) {
+            if (item != 0)
+                m_noteworthyItems[n++] = {item, keyedAnswer(item)};
+        }
+        m_groupFirst[g + 1] = n;
+    }
+    for (int g = 0; g < kNormGroupCount; ++g)
+        m_rates[g] = prepareRates(tables.facets[g]);
+}
+
+// Each cell of a facet norm table as the step reads it; a cell that is absent or no number
+// is left empty, and the run then asks the table itself what is wrong.
+FacetStep::Rates FacetStep::prepareRates(const NormTable& table)
+{
+    Rates rates;
+    for (int facet = 0; facet < kFacets; ++facet) {
+        for (int kham = 0; kham < kRows; ++kham) {
+            const NormValue* v = table.find(facet, kham);
+            if (!v || !v->numeric)
+                continue;
+            Rate& rate = rates[facet * kRows + kham];
+            double value = v->value;
+            QString text = v->text;
+            if (facet == k5_3 || facet == k9_3) {
+                value = NumberText::roundHalfEven(v->value);
+                text = NumberText::text(value);
+            }
+            rate = {lastingText(text), value >= kTextThreshold, true};
+        }
+    }
+    return rates;
+}
+
+void FacetStep::run(const ScaleKey::AnswerCodes& answers, NormGroup group, const ItemTexts& items,
+                    FacetResults& out) const
 {
     out.state = FacetResults::State::Incomplete;
     out.problem.clear();
-    out.facetText.clear();
-    out.noteworthyText.clear();
-    for (QString& rate : out.baseRate)
-        rate.clear();
     out.raw = FacetKey::rawScores(answers);
-    std::array<double, FacetKey::kFacetCount> values{};
-    const bool done = lookupBaseRates(tables.facet(group), out, values) && buildFacetText(tables, values, out)
+    std::array<int, kFacets> above{};
+    const bool done = lookupBaseRates(group, out, above) && buildFacetText(above, out)
         && listNoteworthy(answers, items, out);
     if (!done) {
         // Half a text must never pass for the whole one.
@@ -137,4 +115,142 @@ void run(const ScaleKey::AnswerCodes& answers, const ReferenceTables& tables, No
     out.state = FacetResults::State::Complete;
 }
 
-}  // namespace FacetStep
+// FacetBR, and for each facet whether its base rate is 75 or more.
+bool FacetStep::lookupBaseRates(NormGroup group, FacetResults& out, std::array<int, kFacets>& above) const
+{
+    const NormTable& table = m_tables.facet(group);
+    const std::array<Rate, kFacets * kRows>& rates = m_rates[static_cast<int>(group)];
+    // On a failure no base rate of another run may stay behind the last one looked up.
+    const auto fail = [&](int facet, QString problem) {
+        for (int f = facet; f < kFacets; ++f)
+            out.baseRate[f].clear();
+        out.problem = std::move(problem);
+        return false;
+    };
+    if (!table.exists())
+        return fail(0, kNormNoTable.arg(table.name()));
+    for (int facet = 0; facet < kFacets; ++facet) {
+        const int kham = out.raw[facet];
+        const int at = facet * kRows + kham;
+        if (kham >= kRows || !rates[at].number)
+            return fail(facet, problemAt(table, facet, kham));
+        // Copied and moved in, which stays inline; assigning would call into the library.
+        out.baseRate[facet] = QString(rates[at].text);
+        above[facet] = static_cast<int>(rates[at].above);
+    }
+    return true;
+}
+
+QString FacetStep::problemAt(const NormTable& table, int facet, int kham)
+{
+    if (!table.hasColumn(facet))
+        return kNormNoColumn.arg(table.name(), table.columnName(facet));
+    const NormValue* v = table.find(facet, kham);
+    if (!v)
+        return kNormNoRow.arg(table.name(), table.columnName(facet)).arg(kham);
+    return kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(v->text);
+}
+
+namespace {
+
+// Writes pieces one after the other into a string sized for all of them beforehand, so
+// building a text costs one allocation and plain copies.
+class Filler {
+public:
+    Filler(QString& text, qsizetype length)
+    {
+        text.resize(length);
+        m_at = text.data();
+    }
+    void put(const QString& piece)
+    {
+        std::copy_n(piece.constData(), piece.size(), m_at);
+        m_at += piece.size();
+    }
+    void putLineBreak()
+    {
+        *m_at++ = QLatin1Char('\r');
+        *m_at++ = QLatin1Char('\n');
+    }
+
+private:
+    QChar* m_at;
+};
+
+}  // namespace
+
+// Twelve blocks, one per scale: the heading, then title and sentence of each of its three
+// facets; an empty line between two blocks; every line ends with CR LF.
+bool FacetStep::buildFacetText(const std::array<int, kFacets>& above, FacetResults& out) const
+{
+    // Which sentence a facet takes is close to a coin toss from run to run, so the choice is
+    // an index and not a branch.
+    std::array<const QString*, kScales> blocks{};
+    qsizetype length = 0;
+    bool lacking = false;
+    for (int scale = 0; scale < kScales; ++scale) {
+        int choice = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int facet = 3 * scale + i;
+            lacking |= above[facet] && !m_tables.hasFacetText[facet];
+            choice |= above[facet] << i;
+        }
+        blocks[scale] = &m_blocks[scale][choice];
+        length += blocks[scale]->size();
+    }
+    if (lacking) {
+        for (int facet = 0; facet < kFacets; ++facet) {
+            if (above[facet] && !m_tables.hasFacetText[facet]) {
+                out.problem = kNoFacetText.arg(facet + 1);
+                return false;
+            }
+        }
+    }
+    Filler text(out.facetText, length);
+    for (const QString* block : blocks)
+        text.put(*block);
+    return true;
+}
+
+// For each group its title, "=", the number of items answered as keyed, then the text of
+// each such item on a line of its own, then an empty line.
+bool FacetStep::listNoteworthy(const ScaleKey::AnswerCodes& answers, const ItemTexts& items, FacetResults& out) const
+{
+    // First the items that count, in listing order, gathered without a branch on the answers.
+    std::array<int, kNoteworthyItems> listed{};
+    std::array<int, kNoteworthyGroups> counts{};
+    int n = 0;
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        int count = 0;
+        for (int k = m_groupFirst[g]; k < m_groupFirst[g + 1]; ++k) {
+            const NoteworthyItem& entry = m_noteworthyItems[k];
+            const int keyed = static_cast<int>(answers[entry.item] == entry.answer);
+            listed[n] = entry.item;
+            n += keyed;
+            count += keyed;
+        }
+        counts[g] = count;
+    }
+    qsizetype length = 0;
+    for (int k = 0; k < n; ++k) {
+        if (!items.has(listed[k])) {
+            out.problem = kNoItemText.arg(listed[k]);
+            return false;
+        }
+        length += items.of(listed[k]).size() + kCrLf.size();
+    }
+    for (int g = 0; g < kNoteworthyGroups; ++g)
+        length += m_groupLines[g][counts[g]].size() + kCrLf.size();
+
+    Filler text(out.noteworthyText, length);
+    const int* item = listed.data();
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        text.put(m_groupLines[g][counts[g]]);
+        for (int k = 0; k < counts[g]; ++k, ++item) {
+            text.put(items.of(*item));
+            text.putLineBreak();
+        }
+        text.putLineBreak();
+    }
+    return true;
+}

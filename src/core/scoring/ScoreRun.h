@@ -68,7 +68,9 @@ public:
 
 private:
     friend class Scorer;
+    // Everything but the facet results, which the facet step replaces as a whole.
     void reset();
+    void clearFacets();
 
     ScoreSheet m_sheet;
     std::vector<RunMessage> m_messages;

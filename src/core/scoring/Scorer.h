@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FacetStep.h"
 #include "ReferenceTables.h"
 #include "ScoreRun.h"
 #include "ScoringInput.h"
@@ -41,6 +42,10 @@ public:
     static std::optional<NormGroup> normGroup(const QString& ageText, const QString& sexText);
 
 private:
+    // The checks and the seven stages; answers gets the answers as the keys read them.
+    void runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::AnswerCodes& answers) const;
+
     const ReferenceTables& m_tables;
     Steps m_steps;
+    FacetStep m_facetStep;
 };

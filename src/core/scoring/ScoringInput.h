@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 // What a scoring run reads: the examinee's stored texts as they are, unconverted, and the
 // item texts of the user database.
@@ -13,5 +14,7 @@ struct ScoringInput {
     QString ageText;                   // Alter
     QString sexText;                   // Geschlecht: "پسر" or "دختر"
     QString fullName;                  // FullName: title of the warnings, start of the identity line
-    ItemTexts itemTexts;               // QUS: the texts the noteworthy responses list
+    // QUS: the texts the noteworthy responses list. The same for every examinee of a database,
+    // so shared; none reads as a table without rows.
+    std::shared_ptr<const ItemTexts> itemTexts;
 };

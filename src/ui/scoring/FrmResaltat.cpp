@@ -241,7 +241,7 @@ void FrmResaltat::scoreSelectedExaminee()
             showError(Text::kItemTextsFailed, texts.error());
             return;
         }
-        input.itemTexts = texts.value();
+        input.itemTexts = std::make_shared<const ItemTexts>(texts.value());
     }
 
     m_scorer->run(input, m_run);
