@@ -463,14 +463,7 @@ private slots:
             QCOMPARE(shared.unansweredList(), alone.unansweredList());
             QCOMPARE(shared.identityLine(), alone.identityLine());
             QCOMPARE(shared.stoppedAt(), alone.stoppedAt());
-            const FacetResults& a = shared.facets();
-            const FacetResults& b = alone.facets();
-            QCOMPARE(a.state, b.state);
-            QCOMPARE(a.raw, b.raw);
-            QCOMPARE(a.baseRate, b.baseRate);
-            QCOMPARE(a.facetText, b.facetText);
-            QCOMPARE(a.noteworthyText, b.noteworthyText);
-            QCOMPARE(a.problem, b.problem);
+            QVERIFY(shared.facets() == alone.facets());
         }
     }
 

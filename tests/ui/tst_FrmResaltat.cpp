@@ -114,15 +114,6 @@ std::shared_ptr<const ItemTexts> storedItemTexts(TestEnv& env)
     return std::make_shared<const ItemTexts>(texts.value());
 }
 
-void compareFacets(const FacetResults& actual, const FacetResults& expected)
-{
-    QCOMPARE(actual.state, expected.state);
-    QCOMPARE(actual.raw, expected.raw);
-    QCOMPARE(actual.baseRate, expected.baseRate);
-    QCOMPARE(actual.facetText, expected.facetText);
-    QCOMPARE(actual.noteworthyText, expected.noteworthyText);
-    QCOMPARE(actual.problem, expected.problem);
-}
 
 struct Window {
     explicit Window(TestEnv& env) : window(env.context) { window.show(); }
@@ -493,12 +484,12 @@ void TestFrmResaltat::facetResultsStayWithEachCompletedRun()
     QVERIFY(w.window.completedRun());
     const FacetResults boyFacets = w.window.completedRun()->run.facets();
     QVERIFY(boyFacets.complete());
-    compareFacets(boyFacets, expectedRun(boy, boyAnswers, storedItemTexts(env)).facets());
+    QVERIFY(boyFacets == expectedRun(boy, boyAnswers, storedItemTexts(env)).facets());
     QVERIFY(!boyFacets.noteworthyText.contains(edited));
 
     QVERIFY(w.score(girl.name));
     const FacetResults& girlFacets = w.window.completedRun()->run.facets();
-    compareFacets(girlFacets, expectedRun(girl, girlAnswers, storedItemTexts(env)).facets());
+    QVERIFY(girlFacets == expectedRun(girl, girlAnswers, storedItemTexts(env)).facets());
     QVERIFY(girlFacets.noteworthyText.contains(edited + QStringLiteral("\r\n")));
     QVERIFY(girlFacets.baseRate != boyFacets.baseRate);
     compareShown(env.dialogs->shown, {notice(kSuccess), notice(kSuccess)});

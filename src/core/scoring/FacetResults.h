@@ -17,4 +17,5 @@ struct FacetResults {
     QString noteworthyText;                   // NoteworthyText, CR LF line breaks
     QString problem;                          // Persian message when Incomplete, else empty
     bool complete() const { return state == State::Complete; }
+    bool operator==(const FacetResults&) const = default;
 };
