@@ -13,7 +13,9 @@
 #include "TestEnv.h"
 #include "Twips.h"
 
+#include <QClipboard>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -504,6 +506,9 @@ void tst_FrmProfile2::outputsPrepareAndPutBackTheWindow()
         seen.picture = w.capturedProfile();
     };
     profile->setOutputs({look, look, look});
+    // What the user copied stays on the clipboard through every output.
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
     const QPoint corner(3, profile->height() - 3);  // background, away from every control
 
     // The profile report: the picture is taken white, without the buttons and the title.
@@ -549,6 +554,7 @@ void tst_FrmProfile2::outputsPrepareAndPutBackTheWindow()
     QCOMPARE(bottomButtonsShown(profile), std::optional<bool>(true));
     QVERIFY(title->isVisibleTo(profile));
     QVERIFY(p.dialogs().shown.isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
 }
 
 void tst_FrmProfile2::closingDuringAPendingOutputEndsIt()
