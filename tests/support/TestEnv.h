@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "FakeDialogs.h"
+#include "ReferenceTables.h"
 
 #include <QTemporaryDir>
 
@@ -27,6 +28,8 @@ public:
     // The built program folder (seed Torv.mdb, Theme.skn, ...).
     static QString programDir();
     static QString fixture(const QString& name);
+    // The reference tables of the built program folder, read once; a failure ends the test run.
+    static const ReferenceTables& installedTables();
 
 private:
     QString m_error;

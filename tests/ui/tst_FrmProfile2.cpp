@@ -5,7 +5,6 @@
 #include "NumberText.h"
 #include "PersonalityCode.h"
 #include "ProfileBars.h"
-#include "ReferenceDatabase.h"
 #include "ScoreCells.h"
 #include "Scorer.h"
 #include "ScoringTexts.h"
@@ -27,17 +26,6 @@
 #include <QTest>
 
 namespace {
-
-const ReferenceTables& installedTables()
-{
-    static const ReferenceTables tables = [] {
-        auto loaded = ReferenceDatabase::load(QDir(TestEnv::programDir()).filePath(QStringLiteral("Theme.skn")));
-        if (!loaded.ok())
-            qFatal("cannot load the reference tables: %s", qPrintable(loaded.error()));
-        return loaded.value();
-    }();
-    return tables;
-}
 
 // A fixed mix of answers whose run gives distinct values in the rows the tests look at.
 AnswerSheet answers(int seed)
@@ -64,7 +52,7 @@ ScoreRun expectedRun(const Person& p)
     input.ageText = QStringLiteral("15");
     input.sexText = ScoringTexts::kBoy;
     input.fullName = p.name;
-    return Scorer(installedTables()).score(input);
+    return Scorer(TestEnv::installedTables()).score(input);
 }
 
 // The program with its main window, examinees in the register, and the way to the profile.
@@ -348,7 +336,7 @@ void tst_FrmProfile2::barsAndCodeLineFollowTheBaseRates()
         const QRect rate = profile->findChild<QLabel*>(QStringLiteral("brn(%1)").arg(i))->geometry();
         QVERIFY(bar->geometry().center().y() >= rate.top() && bar->geometry().center().y() <= rate.bottom());
     }
-    QCOMPARE(profile->personalityCode(), PersonalityCode::line(finalRates(run), installedTables().rankings));
+    QCOMPARE(profile->personalityCode(), PersonalityCode::line(finalRates(run), TestEnv::installedTables().rankings));
     QCOMPARE(text(profile, QStringLiteral("lblSID(10)")), profile->personalityCode());
     // The ranking is done in memory: the installed reference file is only read.
     profile->close();
@@ -369,7 +357,7 @@ void tst_FrmProfile2::buildSaveAndReopen()
     button(profile, 4)->click();
     const ScoreRun run = expectedRun(kFirst);
     const QString built =
-        InterpretationText::build(finalRates(run), run.cell(ScoreCells::kUnansweredCount), installedTables()).text;
+        InterpretationText::build(finalRates(run), run.cell(ScoreCells::kUnansweredCount), TestEnv::installedTables()).text;
     QVERIFY(!built.isEmpty());
     QCOMPARE(editor(profile)->toPlainText(), QString(built).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
