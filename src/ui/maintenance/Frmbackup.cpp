@@ -206,8 +206,15 @@ Result<QString> Frmbackup::backupFolder() const
     return folder;
 }
 
-QString Frmbackup::resolved(const QString& typed) const
+std::optional<QString> Frmbackup::pathIn(const QLineEdit* box, const QString& emptyWarning)
 {
+    if (m_copying)
+        return std::nullopt;
+    const QString typed = box->text();
+    if (typed.trimmed().isEmpty()) {
+        say(emptyWarning, Texts::kErrorTitle, Dialogs::Icon::Warning);
+        return std::nullopt;
+    }
     // A bare or relative name means a file in the backup folder.
     return QDir::cleanPath(QDir(m_context->paths.backupDir()).absoluteFilePath(QDir::fromNativeSeparators(typed)));
 }
@@ -251,21 +258,16 @@ void Frmbackup::pickSource()
 
 void Frmbackup::backup()
 {
-    if (m_copying)
+    const auto target = pathIn(m_target, Texts::kEmptyTarget);
+    if (!target)
         return;
-    const QString typed = m_target->text();
-    if (typed.trimmed().isEmpty()) {
-        say(Texts::kEmptyTarget, Texts::kErrorTitle, Dialogs::Icon::Warning);
-        return;
-    }
-    const QString target = resolved(typed);
     // A folder of that name counts as taken too; the copy then fails on it.
-    if (QFileInfo::exists(target) && !BackupCopy::sameFile(target, m_context->userDb->path()) &&
+    if (QFileInfo::exists(*target) && !BackupCopy::sameFile(*target, m_context->userDb->path()) &&
         say(Texts::kReplace, AppInfo::kTitle, Dialogs::Icon::None, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes) {
         say(Texts::kBackupRefused, AppInfo::kTitle, Dialogs::Icon::Information);
         return;
     }
-    startBackup(target);
+    startBackup(*target);
 }
 
 void Frmbackup::startBackup(const QString& target)
@@ -286,20 +288,16 @@ void Frmbackup::startBackup(const QString& target)
 
 void Frmbackup::restore()
 {
-    if (m_copying)
+    const auto source = pathIn(m_source, Texts::kEmptySource);
+    if (!source)
         return;
-    const QString typed = m_source->text();
-    if (typed.trimmed().isEmpty()) {
-        say(Texts::kEmptySource, Texts::kErrorTitle, Dialogs::Icon::Warning);
-        return;
-    }
     if (say(Texts::kRestoreQuestion, AppInfo::kTitle, Dialogs::Icon::None, Dialogs::Buttons::YesNo) !=
         Dialogs::Answer::Yes) {
         say(Texts::kRestoreRefused, AppInfo::kTitle, Dialogs::Icon::None);
         return;
     }
     // The chosen file is copied beside the database and checked before anything else happens.
-    auto stage = RestoreStage::start(resolved(typed), m_context->userDb->path());
+    auto stage = RestoreStage::start(*source, m_context->userDb->path());
     if (!stage.ok()) {
         copyFailed(stage.error());
         return;

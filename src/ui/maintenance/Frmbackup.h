@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BackupCopy;
 class QGroupBox;
@@ -64,7 +65,9 @@ private:
     void setCopying(bool copying);
 
     Result<QString> backupFolder() const;
-    QString resolved(const QString& typed) const;
+    // The path in box, a relative one taken in the backup folder; nothing, after the warning,
+    // when the box is empty.
+    std::optional<QString> pathIn(const QLineEdit* box, const QString& emptyWarning);
     QString freeNameIn(const QString& folder) const;
     Dialogs::Answer say(const QString& text, const QString& title, Dialogs::Icon icon,
                         Dialogs::Buttons buttons = Dialogs::Buttons::Ok);
