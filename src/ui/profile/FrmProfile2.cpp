@@ -388,7 +388,6 @@ void FrmProfile2::drawBars()
         // A base rate between two bands leaves the bar as it was.
         if (!width)
             continue;
-        m_barWidths[i] = width;
         m_bars[i]->resize(twips(qRound(*width)), m_bars[i]->height());
     }
 }

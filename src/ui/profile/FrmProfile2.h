@@ -12,7 +12,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -120,7 +119,6 @@ private:
     Outputs m_outputs;
     QString m_savedInterpretation;
     QImage m_captured;
-    std::array<std::optional<float>, ScoreRun::kProfileRowCount> m_barWidths{};
 
     QWidget* m_panel = nullptr;  // Resizer1
     QFrame* m_titleFrame = nullptr;  // Shape3(18)
