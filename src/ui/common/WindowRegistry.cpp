@@ -38,6 +38,16 @@ bool WindowRegistry::close(const QString& name)
     return !window || window->isHidden();
 }
 
+QStringList WindowRegistry::closeInOrder(const QStringList& names)
+{
+    QStringList refused;
+    for (const QString& name : names) {
+        if (!close(name))
+            refused << name;
+    }
+    return refused;
+}
+
 QStringList WindowRegistry::names() const
 {
     QStringList open;
