@@ -130,6 +130,7 @@ private Q_SLOTS:
     void labelDoubleClickPutsToday();
     void phoneBoxTakesDigitsOnly();
     void doubleClickOpensTestAndEnsuresRows();
+    void closingTheRegisterCommitsTheOpenTest();
     void doubleClickOnEmptyRegisterDoesNothing();
     void helpBoxShowsAndHides();
     void fieldTextsAndItems();
@@ -574,6 +575,23 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     r.w->show();
     QCOMPARE(r.w->state(), FrmAnmeldumg::State::Browsing);
     QCOMPARE(r.grid()->rowCount(), 2);
+}
+
+void TestFrmAnmeldumg::closingTheRegisterCommitsTheOpenTest()
+{
+    // Windows are closed from outside (before a new version installs): the test open from
+    // the register keeps its answers.
+    Register r({QStringLiteral("1")});
+    QTableWidget* grid = r.grid();
+    const QRect cell = grid->visualItemRect(grid->item(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QPointer<FrmTest> test = r.w->findChild<FrmTest*>();
+    QVERIFY(test);
+    test->findChild<QAbstractButton*>(QStringLiteral("RadioButton2"))->click();
+    QVERIFY(r.w->close());
+    QTRY_VERIFY(test.isNull());
+    QCOMPARE(r.env.db().answers().read(QStringLiteral("1")).value()[0], QStringLiteral("2"));
 }
 
 void TestFrmAnmeldumg::doubleClickOnEmptyRegisterDoesNothing()

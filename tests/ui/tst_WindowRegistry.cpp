@@ -11,11 +11,14 @@ class Window : public QWidget {
 public:
     bool refuse = false;
     int closings = 0;
+    QStringList* log = nullptr;  // names of the windows in the order they were asked to close
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         ++closings;
+        if (log)
+            *log << objectName();
         if (refuse)
             event->ignore();
         else
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void opensOnce();
     void closesThroughTheWindowsOwnClosing();
     void addedWindowIsKeptOnClosing();
+    void closesInOrderAndTellsWhichRefused();
 };
 
 void TstWindowRegistry::opensOnce()
@@ -92,6 +96,31 @@ void TstWindowRegistry::addedWindowIsKeptOnClosing()
     QVERIFY(!registry.ending());
     registry.beginEnding();
     QVERIFY(registry.ending());
+}
+
+void TstWindowRegistry::closesInOrderAndTellsWhichRefused()
+{
+    WindowRegistry registry;
+    QStringList log;
+    QHash<QString, QPointer<Window>> windows;
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+        auto* window = static_cast<Window*>(registry.open(name, [] { return new Window; }));
+        window->log = &log;
+        window->show();
+        windows.insert(name, window);
+    }
+    windows[QStringLiteral("B")]->refuse = true;
+    windows[QStringLiteral("D")]->refuse = true;
+
+    // A refusal stops nobody after it; a name with no window is passed over.
+    const QStringList refused = registry.closeInOrder(
+        {QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("gone"), QStringLiteral("B"), QStringLiteral("A")});
+    QCOMPARE(refused, (QStringList{QStringLiteral("D"), QStringLiteral("B")}));
+    QCOMPARE(log, (QStringList{QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    QTRY_VERIFY(windows[QStringLiteral("A")].isNull() && windows[QStringLiteral("C")].isNull());
+    QCOMPARE(registry.names(), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
+    delete windows[QStringLiteral("B")].data();
+    delete windows[QStringLiteral("D")].data();
 }
 
 QTEST_MAIN(TstWindowRegistry)
