@@ -11,7 +11,6 @@ const QString kTimedOut = QStringLiteral("Request timed out");
 
 HttpTransfer::HttpTransfer(QNetworkReply* reply, QObject* parent) : QObject(parent), m_reply(reply)
 {
-    reply->setParent(this);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         // The head of a redirect that Qt is about to follow is not the answer.
         if (!isRedirectToFollow())
@@ -71,8 +70,8 @@ void HttpTransfer::cancel()
     m_reply = nullptr;
     reply->disconnect(this);
     // Deleting the reply ends its request. Not at once: this may run inside one of its own
-    // signals, while Qt is still at work on it.
-    reply->setParent(nullptr);
+    // signals, while Qt is still at work on it. Until then it stays with its manager, which
+    // takes it along should it go first.
     reply->deleteLater();
 }
 
