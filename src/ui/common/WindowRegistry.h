@@ -43,6 +43,11 @@ public:
     // the windows that refused, in order; the others are closed whatever those did.
     QStringList closeInOrder(const QStringList& names);
 
+    // Closes every open window but those named in keep, each through its own close event,
+    // and a window before any window that owns it (so that one opened from another still
+    // closes, and commits, by itself). Stops at the first one that refuses: false then.
+    bool closeAllExcept(const QStringList& keep);
+
     QStringList names() const;
 
     // Set once the program has decided to end: windows then close without asking again.
