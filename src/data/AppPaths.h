@@ -16,4 +16,6 @@ struct AppPaths {
     QString referenceDatabase() const;
     QString logoFile() const;
     QString backupDir() const;
+    // Where a downloaded installer is put before it starts.
+    QString installerFile() const;
 };
