@@ -37,3 +37,8 @@ QString AppPaths::backupDir() const
 {
     return QDir(userDataDir).filePath(QStringLiteral("Torv"));
 }
+
+QString AppPaths::wordExportFile() const
+{
+    return QDir(documentsDir).filePath(QStringLiteral("TORV.docx"));
+}

@@ -16,4 +16,6 @@ struct AppPaths {
     QString referenceDatabase() const;
     QString logoFile() const;
     QString backupDir() const;
+    // The word-processor export, replaced by every export.
+    QString wordExportFile() const;
 };
