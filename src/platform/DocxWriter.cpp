@@ -151,11 +151,20 @@ void writeFlag(QXmlStreamWriter& xml, const QString& element)
     xml.writeEmptyElement(kW, element);
 }
 
+// A part in the word-processing vocabulary, under its root element.
+QByteArray wordPart(const QString& root, const std::function<void(QXmlStreamWriter&)>& body)
+{
+    return xmlPart([&](QXmlStreamWriter& xml) {
+        xml.writeNamespace(kW, QStringLiteral("w"));
+        xml.writeStartElement(kW, root);
+        body(xml);
+        xml.writeEndElement();
+    });
+}
+
 QByteArray settingsPart()
 {
-    return xmlPart([](QXmlStreamWriter& xml) {
-        xml.writeNamespace(kW, QStringLiteral("w"));
-        xml.writeStartElement(kW, QStringLiteral("settings"));
+    return wordPart(QStringLiteral("settings"), [](QXmlStreamWriter& xml) {
         // Without it a word processor opens the file in the mode of its oldest format.
         xml.writeStartElement(kW, QStringLiteral("compat"));
         xml.writeStartElement(kW, QStringLiteral("compatSetting"));
@@ -164,15 +173,12 @@ QByteArray settingsPart()
         xml.writeAttribute(kW, QStringLiteral("val"), QStringLiteral("15"));
         xml.writeEndElement();
         xml.writeEndElement();
-        xml.writeEndElement();
     });
 }
 
 QByteArray stylesPart()
 {
-    return xmlPart([](QXmlStreamWriter& xml) {
-        xml.writeNamespace(kW, QStringLiteral("w"));
-        xml.writeStartElement(kW, QStringLiteral("styles"));
+    return wordPart(QStringLiteral("styles"), [](QXmlStreamWriter& xml) {
         xml.writeStartElement(kW, QStringLiteral("docDefaults"));
         xml.writeStartElement(kW, QStringLiteral("rPrDefault"));
         xml.writeStartElement(kW, QStringLiteral("rPr"));
@@ -186,22 +192,18 @@ QByteArray stylesPart()
         xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndElement();
-        xml.writeEndElement();
     });
 }
 
 QByteArray fontTablePart(const QString& font, const QString& fallbackFont)
 {
-    return xmlPart([&](QXmlStreamWriter& xml) {
-        xml.writeNamespace(kW, QStringLiteral("w"));
-        xml.writeStartElement(kW, QStringLiteral("fonts"));
+    return wordPart(QStringLiteral("fonts"), [&](QXmlStreamWriter& xml) {
         xml.writeStartElement(kW, QStringLiteral("font"));
         xml.writeAttribute(kW, QStringLiteral("name"), font);
         writeValue(xml, QStringLiteral("altName"), fallbackFont);
         writeValue(xml, QStringLiteral("charset"), QStringLiteral("B2"));  // Arabic script
         writeValue(xml, QStringLiteral("family"), QStringLiteral("roman"));
         writeValue(xml, QStringLiteral("pitch"), QStringLiteral("variable"));
-        xml.writeEndElement();
         xml.writeEndElement();
     });
 }
