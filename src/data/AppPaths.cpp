@@ -44,3 +44,8 @@ QString AppPaths::installerFile() const
 {
     return QDir(userDataDir).filePath(AppInfo::kInstallerFileName);
 }
+
+QString AppPaths::wordExportFile() const
+{
+    return QDir(documentsDir).filePath(QStringLiteral("TORV.docx"));
+}

@@ -18,4 +18,6 @@ struct AppPaths {
     QString backupDir() const;
     // Where a downloaded installer is put before it starts.
     QString installerFile() const;
+    // The word-processor export, replaced by every export.
+    QString wordExportFile() const;
 };
