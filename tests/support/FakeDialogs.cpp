@@ -38,8 +38,9 @@ QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString&
     return fileNames.dequeue();
 }
 
-QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& path, const QString&)
 {
+    suggestedPaths << path;
     if (fileNames.isEmpty()) {
         unexpected(QStringLiteral("save file: ") + title);
         return {};

@@ -23,6 +23,7 @@ public:
     QList<Shown> shown;
     QQueue<Answer> answers;
     QQueue<QString> fileNames;               // "" means cancelled
+    QStringList suggestedPaths;              // what each save dialog offered
     QQueue<std::optional<QColor>> colours;   // nullopt means cancelled
     QList<QUrl> openedUrls;
     int quitCalls = 0;

@@ -20,7 +20,8 @@ Intervals shortIntervals()
 
 TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
-      clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30))))
+      clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30)))),
+      reports(std::make_shared<FakeReportViewer>())
 {
     // Window tests start the application as the program does (names, right to left, fonts).
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -36,6 +37,7 @@ TestEnv::TestEnv()
         return;
     }
     context = opened.value();
+    context->reports = reports;
 }
 
 QString TestEnv::programDir()

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "FakeDialogs.h"
+#include "FakeReportViewer.h"
 
 #include <QTemporaryDir>
 
@@ -21,6 +22,7 @@ public:
     std::shared_ptr<AppContext> context;
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
+    std::shared_ptr<FakeReportViewer> reports;  // reports asked for, in place of the preview
 
     UserDatabase& db() const { return *context->userDb; }
 

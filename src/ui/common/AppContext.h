@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Intervals.h"
 #include "ItemTextService.h"
+#include "ReportViewer.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
 #include "WindowRegistry.h"
@@ -21,4 +22,5 @@ struct AppContext {
     std::shared_ptr<ThemeService> theme;
     std::shared_ptr<ItemTextService> itemTexts;
     std::shared_ptr<WindowRegistry> windows;
+    std::shared_ptr<ReportViewer> reports;  // the preview of printed reports
 };

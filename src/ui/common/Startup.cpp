@@ -41,6 +41,8 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
         return Status::failure(userDatabaseErrorText(paths.userDatabase(), theme.error()));
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
+    context->reports = std::make_shared<PreviewReportViewer>(context->dialogs, std::make_shared<QtReportPrinter>(),
+                                                             paths.documentsDir);
     return context;
 }
 
