@@ -56,6 +56,8 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(128, 128, 128));
+        if (m_pages.count() == 0)
+            return;
         const QSizeF mm = m_pages.pageSize(m_page);
         const QRectF paper(kMargin, kMargin, mm.width() * pixelsPerMm(), mm.height() * pixelsPerMm());
         painter.fillRect(paper.translated(3, 3), QColor(80, 80, 80));

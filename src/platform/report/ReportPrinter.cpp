@@ -8,6 +8,8 @@
 
 Status QtReportPrinter::print(QWidget* parent, const ReportPages& pages, const QString& documentName)
 {
+    if (pages.count() == 0)
+        return Status::failure(ReportTexts::printFailed(ReportTexts::kNoPages));
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(documentName);
