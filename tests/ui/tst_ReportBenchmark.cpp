@@ -3,6 +3,7 @@
 
 #include "ReportBuild.h"
 #include "ReportForm.h"
+#include "ReportSamples.h"
 #include "TestEnv.h"
 
 #include <QElapsedTimer>
@@ -17,19 +18,8 @@ private slots:
     {
         TestEnv env;  // fonts and direction as the program sets them
         QVERIFY2(env.ok(), qPrintable(env.error()));
-        ReportValues values;
-        values.clinicName = QStringLiteral("كلينيك روانشناسي آرامش");
-        values.identityLine = QStringLiteral("نام: سارا احمدي   سن: 15   جنس: دختر   تعداد سوالات بي پاسخ: 2");
-        values.contactBlock = QStringLiteral("تلفن: 02188776655\r\nهمراه: 09121234567");
-        values.address = QStringLiteral("تهران، خيابان وليعصر، پلاك 12");
-        values.profilePicture = QImage(752, 646, QImage::Format_RGB32);
-        values.profilePicture.fill(Qt::white);
-        QStringList paragraphs;
-        for (int i = 1; i <= 95; ++i)
-            paragraphs << QStringLiteral("بند %1: آزمودني در اين مقياس نمره اي بالاتر از حد معمول دارد و نشان مي دهد كه "
-                                         "در روابط بين فردي خود بيشتر احتياط مي كند و از موقعيت هاي تازه دوري مي جويد.")
-                              .arg(i);
-        values.interpretation = paragraphs.join(QStringLiteral("\r\n"));
+        ReportValues values = ReportSamples::values();
+        values.interpretation = ReportSamples::interpretationParagraphs(95).join(QStringLiteral("\r\n"));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("profile.pdf"));
 

@@ -4,43 +4,21 @@
 #include "PdfText.h"
 #include "ReportBuild.h"
 #include "ReportForm.h"
+#include "ReportSamples.h"
 #include "TestEnv.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QImage sampleCapture()
-{
-    QImage image(376, 323, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(40, 40, 200, 12, QColor(0, 128, 128));
-    painter.end();
-    return image;
-}
 
 QImage sampleLogo()
 {
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(QColor(200, 30, 30));
     return image;
-}
-
-ReportValues sampleValues()
-{
-    ReportValues v;
-    v.clinicName = QStringLiteral("كلينيك روانشناسي آرامش");
-    v.identityLine = QStringLiteral("نام: سارا احمدي   سن: 15   جنس: دختر   تعداد سوالات بي پاسخ: 2");
-    v.interpretation = QStringLiteral("آزمودني در مقياس درونگرايي نمره بالايي دارد.\r\nاين تفسير ذخيره شده است.");
-    v.contactBlock = QStringLiteral("تلفن: 02188776655\r\nهمراه: 09121234567");
-    v.address = QStringLiteral("تهران، خيابان وليعصر، كوچه ياس، پلاك 12");
-    v.profilePicture = sampleCapture();
-    return v;
 }
 
 // The base rates of the examples of the bar scale, with their bar lengths, cycled over the rows.
@@ -133,7 +111,7 @@ private slots:
     {
         QTest::addColumn<QString>("object");
         QTest::addColumn<QVariant>("expected");
-        const ReportValues v = sampleValues();
+        const ReportValues v = ReportSamples::values();
         QTest::newRow("Picture1 capture") << "Picture1" << QVariant(v.profilePicture);
         QTest::newRow("Picture2 logo") << "Picture2" << QVariant(sampleLogo());
         QTest::newRow("Memo2 clinic") << "Memo2" << QVariant(v.clinicName);
@@ -147,7 +125,7 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QVariant, expected);
         QTemporaryDir dir;
-        ReportValues values = sampleValues();
+        ReportValues values = ReportSamples::values();
         values.printLogo = true;
         values.logoPath = dir.filePath(QStringLiteral("LogoTorv.jpg"));
         writeLogo(values.logoPath, "bmp");
@@ -160,7 +138,7 @@ private slots:
     {
         QTest::addColumn<QString>("object");
         QTest::addColumn<QVariant>("expected");
-        const ReportValues v = sampleValues();
+        const ReportValues v = ReportSamples::values();
         const FacetReportValues f = sampleFacets();
         QTest::newRow("Picture2 logo") << "Picture2" << QVariant(sampleLogo());
         QTest::newRow("Memo2 clinic") << "Memo2" << QVariant(v.clinicName);
@@ -184,7 +162,7 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QVariant, expected);
         QTemporaryDir dir;
-        ReportValues values = sampleValues();
+        ReportValues values = ReportSamples::values();
         values.printLogo = true;
         values.logoPath = dir.filePath(QStringLiteral("LogoTorv.jpg"));
         writeLogo(values.logoPath, "bmp");
@@ -236,7 +214,7 @@ private slots:
         QFETCH(QByteArray, fileFormat);
         QFETCH(bool, printed);
         QTemporaryDir dir;
-        ReportValues values = sampleValues();
+        ReportValues values = ReportSamples::values();
         values.printLogo = printLogo;
         values.logoPath = dir.filePath(QStringLiteral("LogoTorv.jpg"));
         writeLogo(values.logoPath, fileFormat);
@@ -284,7 +262,7 @@ private slots:
         FacetReportValues facets = sampleFacets();
         if (row > 0)
             facets.baseRate[size_t(row - 1)] = baseRate;
-        const auto built = ReportBuild::facetReport(folder, sampleValues(), facets);
+        const auto built = ReportBuild::facetReport(folder, ReportSamples::values(), facets);
         QVERIFY(!built.ok());
         QVERIFY2(built.error().contains(message), qPrintable(built.error()));
     }
@@ -292,10 +270,10 @@ private slots:
     void missingTemplate()
     {
         QTemporaryDir empty;
-        const auto profile = ReportBuild::profileReport(empty.path(), sampleValues());
+        const auto profile = ReportBuild::profileReport(empty.path(), ReportSamples::values());
         QVERIFY(!profile.ok());
         QVERIFY2(profile.error().contains(QStringLiteral("«TORV1.fr3» پيدا نشد")), qPrintable(profile.error()));
-        const auto facets = ReportBuild::facetReport(empty.path(), sampleValues(), sampleFacets());
+        const auto facets = ReportBuild::facetReport(empty.path(), ReportSamples::values(), sampleFacets());
         QVERIFY(!facets.ok());
         QVERIFY2(facets.error().contains(QStringLiteral("«TORV.fr3» پيدا نشد")), qPrintable(facets.error()));
     }
@@ -304,15 +282,11 @@ private slots:
     // pages and every word of the identity line and of the text, in order.
     void longInterpretationPaginatesWhole()
     {
-        ReportValues values = sampleValues();
+        ReportValues values = ReportSamples::values();
         // Nothing in the footer, so the text read back runs on from page to page.
         values.contactBlock.clear();
         values.address.clear();
-        QStringList paragraphs;
-        for (int i = 1; i <= 90; ++i)
-            paragraphs << QStringLiteral("بند %1: آزمودني در اين مقياس نمره اي بالاتر از حد معمول دارد و نشان مي دهد كه "
-                                         "در روابط بين فردي خود بيشتر احتياط مي كند و از موقعيت هاي تازه دوري مي جويد.")
-                              .arg(i);
+        const QStringList paragraphs = ReportSamples::interpretationParagraphs(90);
         values.interpretation = paragraphs.join(QStringLiteral("\r\n"));
         const auto built = ReportBuild::profileReport(programDir(), values);
         QVERIFY2(built.ok(), qPrintable(built.error()));
@@ -342,8 +316,8 @@ private slots:
         QTemporaryDir dir;
         const QString profile = dir.filePath(QStringLiteral("p.pdf"));
         const QString facets = dir.filePath(QStringLiteral("f.pdf"));
-        QVERIFY(ReportForm::writeProfileReportPdf(programDir(), sampleValues(), profile).ok());
-        QVERIFY(ReportForm::writeFacetReportPdf(programDir(), sampleValues(), sampleFacets(), facets).ok());
+        QVERIFY(ReportForm::writeProfileReportPdf(programDir(), ReportSamples::values(), profile).ok());
+        QVERIFY(ReportForm::writeFacetReportPdf(programDir(), ReportSamples::values(), sampleFacets(), facets).ok());
         const QStringList profilePages = PdfText::pages(profile);
         const QStringList facetPages = PdfText::pages(facets);
         QCOMPARE(profilePages.size(), 1);
@@ -359,8 +333,8 @@ private slots:
     {
         TestEnv env;
         QVERIFY2(env.ok(), qPrintable(env.error()));
-        QVERIFY(ReportForm::showProfileReport(nullptr, *env.context, sampleValues()).ok());
-        QVERIFY(ReportForm::showFacetReport(nullptr, *env.context, sampleValues(), sampleFacets()).ok());
+        QVERIFY(ReportForm::showProfileReport(nullptr, *env.context, ReportSamples::values()).ok());
+        QVERIFY(ReportForm::showFacetReport(nullptr, *env.context, ReportSamples::values(), sampleFacets()).ok());
         QCOMPARE(env.reports->shown.size(), 2);
         QCOMPARE(env.reports->shown[0].pages.count(), 1);
         QCOMPARE(env.reports->shown[1].pages.count(), 2);
@@ -368,7 +342,7 @@ private slots:
 
         FacetReportValues broken = sampleFacets();
         broken.baseRate[17] = QString();
-        const Status failed = ReportForm::showFacetReport(nullptr, *env.context, sampleValues(), broken);
+        const Status failed = ReportForm::showFacetReport(nullptr, *env.context, ReportSamples::values(), broken);
         QVERIFY(!failed.ok());
         QCOMPARE(env.reports->shown.size(), 2);
         QCOMPARE(env.dialogs->shown.size(), 1);
