@@ -158,7 +158,10 @@ private slots:
         const QString chosen = m_dir.filePath(QStringLiteral("گزارش"));
         m_dialogs.fileNames.enqueue(chosen);
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_dialogs.suggestedPaths.value(0), m_dir.filePath(QStringLiteral("TORV-Facets.pdf")));
+        QCOMPARE(m_dialogs.fileRequests.size(), 1);
+        QCOMPARE(m_dialogs.fileRequests[0].title, QStringLiteral("ذخيره گزارش به صورت PDF"));
+        QCOMPARE(m_dialogs.fileRequests[0].dir, m_dir.filePath(QStringLiteral("TORV-Facets.pdf")));
+        QCOMPARE(m_dialogs.fileRequests[0].filter, QStringLiteral("PDF (*.pdf)"));
         QFile written(chosen + QStringLiteral(".pdf"));  // the suffix is added when missing
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");

@@ -9,13 +9,18 @@ namespace {
 // A window that may refuse to close, as one with unsaved input does, and counts its closings.
 class Window : public QWidget {
 public:
+    explicit Window(QWidget* owner = nullptr) : QWidget(owner, Qt::Window) {}
+
     bool refuse = false;
     int closings = 0;
+    QStringList* order = nullptr;  // where the window notes that it was asked to close
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         ++closings;
+        if (order)
+            *order << objectName();
         if (refuse)
             event->ignore();
         else
@@ -31,6 +36,7 @@ private Q_SLOTS:
     void opensOnce();
     void closesThroughTheWindowsOwnClosing();
     void addedWindowIsKeptOnClosing();
+    void closeAllClosesOwnedWindowsFirstAndStopsAtARefusal();
 };
 
 void TstWindowRegistry::opensOnce()
@@ -92,6 +98,35 @@ void TstWindowRegistry::addedWindowIsKeptOnClosing()
     QVERIFY(!registry.ending());
     registry.beginEnding();
     QVERIFY(registry.ending());
+}
+
+void TstWindowRegistry::closeAllClosesOwnedWindowsFirstAndStopsAtARefusal()
+{
+    WindowRegistry registry;
+    QStringList order;
+    Window main;
+    main.order = &order;
+    registry.add(QStringLiteral("FrmMain"), &main);
+    const auto open = [&](const QString& name, QWidget* owner) {
+        auto* window = static_cast<Window*>(registry.open(name, [owner] { return new Window(owner); }));
+        window->order = &order;
+        window->show();
+        return window;
+    };
+    // A owns B: B goes first, although A comes first by name.
+    Window* a = open(QStringLiteral("A"), nullptr);
+    open(QStringLiteral("B"), a);
+    Window* c = open(QStringLiteral("C"), nullptr);
+    c->refuse = true;
+
+    QVERIFY(!registry.closeAllExcept({QStringLiteral("FrmMain")}));
+    QCOMPARE(order, QStringList({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    QCOMPARE(registry.find(QStringLiteral("C")), c);
+    QCOMPARE(main.closings, 0);
+
+    c->refuse = false;
+    QVERIFY(registry.closeAllExcept({QStringLiteral("FrmMain")}));
+    QTRY_COMPARE(registry.names(), QStringList{QStringLiteral("FrmMain")});
 }
 
 QTEST_MAIN(TstWindowRegistry)

@@ -39,6 +39,11 @@ public:
     // (or was not open); false when it refused to close.
     bool close(const QString& name);
 
+    // Closes every open window but those named in keep, each through its own close event,
+    // and a window before any window that owns it (so that one opened from another still
+    // closes, and commits, by itself). Stops at the first one that refuses: false then.
+    bool closeAllExcept(const QStringList& keep);
+
     QStringList names() const;
 
     // Set once the program has decided to end: windows then close without asking again.
