@@ -63,7 +63,7 @@ std::optional<QColor> FakeDialogs::colour(QWidget*, const QColor&)
 bool FakeDialogs::openUrl(const QUrl& url)
 {
     openedUrls << url;
-    return true;
+    return openUrlSucceeds;
 }
 
 void FakeDialogs::quit()

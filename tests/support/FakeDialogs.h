@@ -35,6 +35,7 @@ public:
     QQueue<QString> fileNames;               // "" means cancelled
     QQueue<std::optional<QColor>> colours;   // nullopt means cancelled
     QList<QUrl> openedUrls;
+    bool openUrlSucceeds = true;             // false: nothing on the desktop opens it
     int quitCalls = 0;
 
     Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,

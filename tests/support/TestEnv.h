@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "FakeDialogs.h"
+#include "FakeInstallerLauncher.h"
 #include "FakeReportViewer.h"
 
 #include <QTemporaryDir>
@@ -9,7 +10,9 @@
 #include <memory>
 
 // A fresh program for one test: the built program folder, a temporary user data folder
-// holding a copy of the seed database, fake dialogs, a fixed clock and short waits.
+// holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
+// clock, short waits, an installer launcher that starts nothing and a report viewer that
+// keeps the reports it is asked to show.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -22,6 +25,7 @@ public:
     std::shared_ptr<AppContext> context;
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
+    std::shared_ptr<FakeInstallerLauncher> installer;
     std::shared_ptr<FakeReportViewer> reports;  // reports asked for, in place of the preview
 
     UserDatabase& db() const { return *context->userDb; }

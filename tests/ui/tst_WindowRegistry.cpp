@@ -36,6 +36,7 @@ private Q_SLOTS:
     void opensOnce();
     void closesThroughTheWindowsOwnClosing();
     void addedWindowIsKeptOnClosing();
+    void closesInOrderAndTellsWhichRefused();
     void closeAllClosesOwnedWindowsFirstAndStopsAtARefusal();
 };
 
@@ -98,6 +99,31 @@ void TstWindowRegistry::addedWindowIsKeptOnClosing()
     QVERIFY(!registry.ending());
     registry.beginEnding();
     QVERIFY(registry.ending());
+}
+
+void TstWindowRegistry::closesInOrderAndTellsWhichRefused()
+{
+    WindowRegistry registry;
+    QStringList log;
+    QHash<QString, QPointer<Window>> windows;
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+        auto* window = static_cast<Window*>(registry.open(name, [] { return new Window; }));
+        window->order = &log;
+        window->show();
+        windows.insert(name, window);
+    }
+    windows[QStringLiteral("B")]->refuse = true;
+    windows[QStringLiteral("D")]->refuse = true;
+
+    // A refusal stops nobody after it; a name with no window is passed over.
+    const QStringList refused = registry.closeInOrder(
+        {QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("gone"), QStringLiteral("B"), QStringLiteral("A")});
+    QCOMPARE(refused, (QStringList{QStringLiteral("D"), QStringLiteral("B")}));
+    QCOMPARE(log, (QStringList{QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    QTRY_VERIFY(windows[QStringLiteral("A")].isNull() && windows[QStringLiteral("C")].isNull());
+    QCOMPARE(registry.names(), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
+    delete windows[QStringLiteral("B")].data();
+    delete windows[QStringLiteral("D")].data();
 }
 
 void TstWindowRegistry::closeAllClosesOwnedWindowsFirstAndStopsAtARefusal()

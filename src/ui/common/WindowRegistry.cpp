@@ -40,6 +40,16 @@ bool WindowRegistry::close(const QString& name)
     return !window || window->isHidden();
 }
 
+QStringList WindowRegistry::closeInOrder(const QStringList& names)
+{
+    QStringList refused;
+    for (const QString& name : names) {
+        if (!close(name))
+            refused << name;
+    }
+    return refused;
+}
+
 bool WindowRegistry::closeAllExcept(const QStringList& keep)
 {
     QStringList left = names();

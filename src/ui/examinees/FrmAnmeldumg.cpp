@@ -581,5 +581,9 @@ void FrmAnmeldumg::closeEvent(QCloseEvent* event)
 {
     // A pending fill must not outlive the window; unsaved details are dropped.
     m_fillTimer->stop();
+    // An on-screen test still open goes through its own closing, which commits its answers;
+    // taken down with this window it would lose them.
+    for (FrmTest* test : findChildren<FrmTest*>(Qt::FindDirectChildrenOnly))
+        test->close();
     QWidget::closeEvent(event);
 }
