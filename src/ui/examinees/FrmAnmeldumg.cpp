@@ -5,6 +5,7 @@
 #include "FrmTest.h"
 #include "NextFreeCode.h"
 #include "PersianCalendar.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 
 #include <QApplication>
@@ -197,7 +198,9 @@ QWidget* FrmAnmeldumg::buildDetail(QWidget* parent)
         list->setLayoutDirection(Qt::RightToLeft);
         return list;
     };
-    m_name = makeEdit(QStringLiteral("FEName"), Qt::AlignRight);
+    // Absolute: in a right-to-left window a plain right alignment would be drawn at the left.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
+    m_name = makeEdit(QStringLiteral("FEName"), right);
     m_name->setLayoutDirection(Qt::RightToLeft);
     m_age = makeList(QStringLiteral("FEAlter"), Texts::kAges, Texts::kAgeTip);
     m_sex = makeList(QStringLiteral("FEGeschlecht"), Texts::kSexes, Texts::kSexTip);
@@ -205,7 +208,7 @@ QWidget* FrmAnmeldumg::buildDetail(QWidget* parent)
     m_date = makeEdit(QStringLiteral("FEDatum"), Qt::AlignCenter);
     m_education = makeList(QStringLiteral("FEBildung"), Texts::kEducations, Texts::kEducationTip);
     m_phone = makeEdit(QStringLiteral("FETelefonNummer"), Qt::AlignCenter);
-    m_tester = makeEdit(QStringLiteral("FETester"), Qt::AlignRight);
+    m_tester = makeEdit(QStringLiteral("FETester"), right);
     m_tester->setLayoutDirection(Qt::RightToLeft);
 
     auto* phoneKeys = new DigitKeyFilter(m_phone);
@@ -568,10 +571,8 @@ bool FrmAnmeldumg::eventFilter(QObject* watched, QEvent* event)
 void FrmAnmeldumg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        move(x(), px(800));
-    }
+    // Its top edge near the top of the screen, centred across the main window.
+    Placement::place(this, parentWidget(), std::nullopt, 800);
 }
 
 void FrmAnmeldumg::closeEvent(QCloseEvent* event)

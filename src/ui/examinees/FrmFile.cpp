@@ -3,6 +3,7 @@
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "WorkbookReader.h"
 
 #include <QHBoxLayout>
@@ -206,6 +207,12 @@ void FrmFile::applyColours()
     QPalette namePalette = m_name->palette();
     namePalette.setColor(QPalette::WindowText, text);
     m_name->setPalette(namePalette);
+}
+
+void FrmFile::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
 }
 
 void FrmFile::loadExaminees()

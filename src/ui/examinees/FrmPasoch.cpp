@@ -3,6 +3,7 @@
 #include "AnswerEntry.h"
 #include "Fonts.h"
 #include "NumberText.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 
 #include <QApplication>
@@ -212,6 +213,7 @@ void FrmPasoch::loadExamineeList()
 void FrmPasoch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
     applyTheme();
 }
 

@@ -1,6 +1,7 @@
 #include "FrmResaltat.h"
 
 #include "Fonts.h"
+#include "Placement.h"
 #include "ReferenceDatabase.h"
 #include "ScoreCells.h"
 #include "ScoreSheetView.h"
@@ -77,6 +78,12 @@ void FrmResaltat::done(int result)
     m_runTimer->stop();
     m_waitBox->hide();
     QDialog::done(result);
+}
+
+void FrmResaltat::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
 }
 
 void FrmResaltat::buildUi()

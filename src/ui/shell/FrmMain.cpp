@@ -2,6 +2,7 @@
 
 #include "FrmExit.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 #include "WindowOpeners.h"
@@ -238,6 +239,7 @@ void FrmMain::load()
 
 void FrmMain::unload()
 {
+    m_lastGeometry = saveGeometry();
     m_updateTimer.stop();
     m_loaded = false;
 }
@@ -352,6 +354,9 @@ void FrmMain::openExitQuestion()
 void FrmMain::bringBack()
 {
     const bool wasShown = !isHidden();
+    // Where it stood when it went away, whatever the window manager would choose now.
+    if (!wasShown && !m_lastGeometry.isEmpty())
+        restoreGeometry(m_lastGeometry);
     show();
     setEnabled(true);
     raise();
@@ -371,6 +376,7 @@ void FrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    Placement::place(this, nullptr);
     if (!m_loaded)
         load();
     applyTheme();
