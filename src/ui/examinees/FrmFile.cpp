@@ -2,6 +2,7 @@
 
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Placement.h"
 #include "WorkbookReader.h"
@@ -159,6 +160,7 @@ void FrmFile::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->setFont(Fonts::font(Fonts::kTahoma, 10));
+    ElidedTextTips::install(m_grid);
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {

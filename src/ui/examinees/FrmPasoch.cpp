@@ -1,6 +1,7 @@
 #include "FrmPasoch.h"
 
 #include "AnswerEntry.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "NumberText.h"
 #include "Placement.h"
@@ -94,6 +95,7 @@ void FrmPasoch::buildUi()
     m_grid->setAutoFillBackground(true);
     m_grid->setMinimumWidth(220);
     m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    ElidedTextTips::install(m_grid);
 
     m_nameLine = new QLabel(this);
     m_nameLine->setObjectName(QStringLiteral("Label2(0)"));

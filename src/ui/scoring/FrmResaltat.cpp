@@ -1,5 +1,6 @@
 #include "FrmResaltat.h"
 
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Placement.h"
 #include "ReferenceDatabase.h"
@@ -101,6 +102,7 @@ void FrmResaltat::buildUi()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setMinimumWidth(220);
     m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    ElidedTextTips::install(m_grid);
     // A click scores the examinee, also a click on the row already current; moving the
     // current row by keyboard counts as a pick as well.
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
