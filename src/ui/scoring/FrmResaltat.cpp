@@ -129,7 +129,9 @@ void FrmResaltat::buildUi()
                            waitSize.width(), waitSize.height());
     m_waitBox->hide();
 
+    // Slim margins: the window is as tall as the main window, so it fits where that fits.
     auto* panelLayout = new QHBoxLayout(m_panel);
+    panelLayout->setContentsMargins(6, 6, 6, 6);
     panelLayout->addWidget(m_grid);
     panelLayout->addWidget(m_sheet, 1);
 
@@ -149,6 +151,7 @@ void FrmResaltat::buildUi()
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
 
     auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(m_profile);
     barLayout->addStretch();
     barLayout->addWidget(m_exit);
