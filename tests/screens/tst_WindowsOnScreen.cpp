@@ -154,6 +154,14 @@ QWidget* settingsOnTab(const Desk& desk, int tab)
     return settings;
 }
 
+// One of Qt's own dialogs, shown over the main window as the program shows it.
+QWidget* shown(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
 // centred on the main window (the main window itself: centred on the screen).
 struct Place {
@@ -213,30 +221,19 @@ const QList<Window>& windows()
         {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
          {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
         {"qt-message-box", {},
-         [](Desk& d) -> QWidget* {
-             auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
-                                         QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
-                                         QMessageBox::Yes | QMessageBox::No, d.main());
-             box->setAttribute(Qt::WA_DeleteOnClose);
-             box->show();
-             return box;
+         [](Desk& d) {
+             return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
+                                          QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
+                                          QMessageBox::Yes | QMessageBox::No, d.main()));
          },
          Kind::QtOwn},
-        {"qt-colour-dialog", {},
-         [](Desk& d) -> QWidget* {
-             auto* dialog = new QColorDialog(Qt::darkCyan, d.main());
-             dialog->setAttribute(Qt::WA_DeleteOnClose);
-             dialog->show();
-             return dialog;
-         },
+        {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
          Kind::QtOwn},
         {"qt-file-dialog", {},
-         [](Desk& d) -> QWidget* {
+         [](Desk& d) {
              auto* dialog = new QFileDialog(d.main(), QString(), QDir::homePath());
              dialog->setOption(QFileDialog::DontUseNativeDialog);
-             dialog->setAttribute(Qt::WA_DeleteOnClose);
-             dialog->show();
-             return dialog;
+             return shown(dialog);
          },
          Kind::QtOwn},
     };

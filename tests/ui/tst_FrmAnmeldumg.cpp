@@ -36,6 +36,14 @@ struct Register {
     }
     ~Register() { delete w.data(); }
 
+    // Opened again, to load rows added since.
+    void reopen()
+    {
+        delete w.data();
+        w = new FrmAnmeldumg(env.context);
+        w->show();
+    }
+
     Examinee add(const QString& code, const QString& name)
     {
         Examinee e;
@@ -326,9 +334,7 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     e.tester = QStringLiteral("آزمونگر");
     e.groupss = QStringLiteral("B");
     QVERIFY(r.env.db().examinees().add(e).ok());
-    delete r.w.data();  // opened again, to load the rows added above
-    r.w = new FrmAnmeldumg(r.env.context);
-    r.w->show();
+    r.reopen();
 
     QTableWidget* grid = r.grid();
     QStringList headers;
@@ -361,9 +367,7 @@ void TestFrmAnmeldumg::longEntriesAreShortenedAndShownWholeOnPointing()
     Register r;
     r.add(QStringLiteral("1"), longName);
     r.add(QStringLiteral("2"), typical);
-    delete r.w.data();
-    r.w = new FrmAnmeldumg(r.env.context);
-    r.w->show();
+    r.reopen();
     QVERIFY(QTest::qWaitForWindowExposed(r.w));
     QTableWidget* grid = r.grid();
 
@@ -394,9 +398,7 @@ void TestFrmAnmeldumg::lockedListsStayReadable()
     e.groupss = QStringLiteral("B");
     e.bildung = QStringLiteral("ديپلم");
     QVERIFY(r.env.db().examinees().add(e).ok());
-    delete r.w.data();
-    r.w = new FrmAnmeldumg(r.env.context);
-    r.w->show();
+    r.reopen();
     QVERIFY(r.fieldsLocked());
     // Locked, each list shows its value in the colour it has when open for editing.
     for (const char* name : {"FEAlter", "FEGeschlecht", "FEGroupss", "FEBildung"}) {
