@@ -5,6 +5,7 @@
 #include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Placement.h"
+#include "UpdateSettings.h"
 #include "WorkbookReader.h"
 
 #include <QHBoxLayout>
@@ -329,7 +330,7 @@ void FrmFile::save()
 
 void FrmFile::openDownload()
 {
-    const QUrl url(AppInfo::kUpdateHost + AnswerWorkbook::kDownloadPath);
+    const QUrl url = UpdateSettings::read().address(AnswerWorkbook::kDownloadPath);
     if (!m_context->dialogs->openUrl(url))
         m_context->dialogs->message(this, Text::kUrlFailed + u'\n' + url.toString(), Text::kErrorTitle,
                                     Dialogs::Icon::Warning);
