@@ -7,8 +7,35 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace Startup {
+
+namespace {
+
+// Qt's own texts (the buttons of message boxes, the file and colour dialogs) in Persian.
+// Installed once: the window tests configure the application again for every test.
+void installQtTranslation(QApplication& app)
+{
+    const QString name = QStringLiteral("qtbase_fa");
+    if (app.findChild<QTranslator*>(name))
+        return;
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)) {
+        // Not fatal: Qt's dialogs then speak English.
+        qWarning("Qt's Persian translation was not found in %s", qUtf8Printable(folder));
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
 
 void configureApplication(QApplication& app)
 {
@@ -16,6 +43,8 @@ void configureApplication(QApplication& app)
     QCoreApplication::setApplicationName(AppInfo::kApplication);
     QCoreApplication::setApplicationVersion(AppInfo::kVersionText);
     QApplication::setApplicationDisplayName(AppInfo::kTitle);
+    installQtTranslation(app);
+    // After the translation, which brings a layout direction of its own.
     app.setLayoutDirection(Qt::RightToLeft);
     Fonts::installSubstitutions();
     app.setFont(Fonts::font(Fonts::kNazanin, 11));

@@ -10,7 +10,8 @@ class QApplication;
 // Start-up shared by the program and the window tests.
 namespace Startup {
 
-// Names (which fix the user data folder), right-to-left layout and font substitutions.
+// Names (which fix the user data folder), Qt's own texts in Persian, right-to-left layout and
+// font substitutions.
 void configureApplication(QApplication& app);
 
 // Gives the user a "Torv.mdb" (copied from the seed when missing) and opens it.

@@ -2,7 +2,9 @@
 
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
 
@@ -159,6 +161,7 @@ void FrmFile::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->setFont(Fonts::font(Fonts::kTahoma, 10));
+    ElidedTextTips::install(m_grid);
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
@@ -207,6 +210,12 @@ void FrmFile::applyColours()
     QPalette namePalette = m_name->palette();
     namePalette.setColor(QPalette::WindowText, text);
     m_name->setPalette(namePalette);
+}
+
+void FrmFile::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
 }
 
 void FrmFile::loadExaminees()

@@ -23,6 +23,9 @@ public:
     // last import failed or was cancelled.
     const AnswerSheet& entries() const { return m_entries; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     enum Button { Exit = 0, Save = 1, Import = 2, Download = 3 };
 
