@@ -1,7 +1,9 @@
 // torv-score: scores every examinee of a user database against a reference database.
 //
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
-//                                                then the 280 score cells, tab-separated
+//                                                then the 280 score cells, tab-separated; in each
+//                                                field a backslash, tab, CR or LF is written as
+//                                                \\, \t, \r or \n, so a line is always one examinee
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
@@ -80,6 +82,21 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
+// Appends a field to an output line: whatever the database holds, it cannot end the field
+// or the line.
+void appendField(QString& line, const QString& field)
+{
+    for (const QChar c : field) {
+        switch (c.unicode()) {
+        case u'\\': line += QLatin1String("\\\\"); break;
+        case u'\t': line += QLatin1String("\\t"); break;
+        case u'\r': line += QLatin1String("\\r"); break;
+        case u'\n': line += QLatin1String("\\n"); break;
+        default: line += c;
+        }
+    }
+}
+
 int fail(const QString& text)
 {
     std::fprintf(stderr, "torv-score: %s\n", qUtf8Printable(text));
@@ -139,11 +156,12 @@ int main(int argc, char* argv[])
     QString line;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         scorer.run(inputs[i], run);
-        line = codes[i];
+        line.clear();
+        appendField(line, codes[i]);
         for (int cell = 0; cell < ScoreCells::kCount; ++cell) {
             line += QLatin1Char('\t');
             if (cell != ScoreCells::kNormLookup)
-                line += run.cell(cell);
+                appendField(line, run.cell(cell));
         }
         line += QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);
