@@ -25,16 +25,22 @@ class ProgramTest : public QObject {
         return QDir(m_home.path()).filePath(QStringLiteral("data/Torv/torv/Torv.mdb"));
     }
 
+    // Starts command (the program itself, or what runs it) with home as its home folder.
+    static void start(QProcess& program, const QString& home, const QString& command, const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(command, arguments);
+    }
+
     // Runs the program until it has settled, then ends it; true when it was still running.
     bool runProgram(int settleMs)
     {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(m_home.path()).filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(QDir(TestEnv::programDir()).filePath(QStringLiteral("torv")), {});
+        start(program, m_home.path(), QDir(TestEnv::programDir()).filePath(QStringLiteral("torv")), {});
         if (!program.waitForStarted(10000))
             return false;
         const bool exited = program.waitForFinished(settleMs);
@@ -148,12 +154,7 @@ private Q_SLOTS:
         const QDateTime modified = QFileInfo(database).lastModified();
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(runAs.program, runAs.arguments);
+        start(program, home.path(), runAs.program, runAs.arguments);
         QVERIFY(program.waitForStarted(10000));
         // The program shows its message and waits for the user; it also writes it to its error output.
         QByteArray errors;

@@ -92,9 +92,7 @@ struct Fixture {
     // once the workbook was read.
     Shown importFile(const QString& path)
     {
-        env.dialogs->shown.clear();
-        env.dialogs->fileNames.enqueue(path);
-        QTest::mouseClick(import, Qt::LeftButton);
+        startImport(path);
         if (!QTest::qWaitFor([this] { return !window->reading(); }, 30000)) {
             QTest::qFail("the workbook was not read within 30 s", __FILE__, __LINE__);
             return {};
@@ -104,6 +102,14 @@ struct Fixture {
             return {};
         }
         return env.dialogs->shown.takeFirst();
+    }
+
+    // Presses the import with path as the chosen file; the read goes on after this returns.
+    void startImport(const QString& path)
+    {
+        env.dialogs->shown.clear();
+        env.dialogs->fileNames.enqueue(path);
+        QTest::mouseClick(import, Qt::LeftButton);
     }
 
     AnswerSheet stored(const QString& code) const
@@ -331,45 +337,46 @@ private Q_SLOTS:
     }
 
     // The workbook is read while the window goes on: the click returns before the file is
-    // read, and until then nothing the import belongs to can change.
+    // read, and until then nothing the import belongs to can change. Closing the window
+    // meanwhile drops the read.
+    void theWindowGoesOnWhileAWorkbookIsRead_data()
+    {
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::newRow("left open") << false;
+        QTest::newRow("closed meanwhile") << true;
+    }
+
     void theWindowGoesOnWhileAWorkbookIsRead()
     {
+        QFETCH(bool, closedMeanwhile);
         Fixture f;
         QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
         f.open();
         f.pick(1);
-        f.env.dialogs->fileNames.enqueue(twinXlsPath());
-        QTest::mouseClick(f.import, Qt::LeftButton);
+        f.startImport(twinXlsPath());
         QVERIFY(f.window->reading());
         QVERIFY(f.env.dialogs->shown.isEmpty());
         QVERIFY(!f.import->isEnabled());
         QVERIFY(!f.save->isEnabled());
         QVERIFY(!f.grid->isEnabled());
         QVERIFY(f.exit->isEnabled());
+        if (closedMeanwhile) {
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            QVERIFY(!f.window->isVisible());
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!f.window->reading(), 30000);
+        if (closedMeanwhile) {
+            QVERIFY(f.env.dialogs->shown.isEmpty());
+            QVERIFY(allEmpty(f.window->entries()));
+            QVERIFY(!f.save->isEnabled());
+            return;
+        }
         QCOMPARE(f.env.dialogs->shown.size(), 1);
         QCOMPARE(f.env.dialogs->shown[0].title, kImportedTitle);
         QVERIFY(f.import->isEnabled());
         QVERIFY(f.save->isEnabled());
         QVERIFY(f.grid->isEnabled());
         QCOMPARE(f.window->entries(), twinStored());
-    }
-
-    void closingWhileReadingDropsTheRead()
-    {
-        Fixture f;
-        QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
-        f.open();
-        f.pick(1);
-        f.env.dialogs->fileNames.enqueue(twinXlsPath());
-        QTest::mouseClick(f.import, Qt::LeftButton);
-        QVERIFY(f.window->reading());
-        QTest::mouseClick(f.exit, Qt::LeftButton);
-        QVERIFY(!f.window->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.window->reading(), 30000);
-        QVERIFY(f.env.dialogs->shown.isEmpty());
-        QVERIFY(allEmpty(f.window->entries()));
-        QVERIFY(!f.save->isEnabled());
     }
 
     void everyCutOfAFixtureIsRefused_data()
