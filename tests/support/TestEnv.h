@@ -2,13 +2,15 @@
 
 #include "AppContext.h"
 #include "FakeDialogs.h"
+#include "FakeInstallerLauncher.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
 
 // A fresh program for one test: the built program folder, a temporary user data folder
-// holding a copy of the seed database, fake dialogs, a fixed clock and short waits.
+// holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
+// clock, short waits and an installer launcher that starts nothing.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -21,6 +23,7 @@ public:
     std::shared_ptr<AppContext> context;
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
+    std::shared_ptr<FakeInstallerLauncher> installer;
 
     UserDatabase& db() const { return *context->userDb; }
 

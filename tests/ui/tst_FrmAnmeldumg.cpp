@@ -61,6 +61,15 @@ struct Register {
     QTableWidget* grid() const { return child<QTableWidget>(QStringLiteral("DataGrid1")); }
 
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // Opens the on-screen test of the examinee in a row of the list, as the user does.
+    FrmTest* openTest(int row) const
+    {
+        const QRect cell = grid()->visualItemRect(grid()->item(row, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        return w->findChild<FrmTest*>();
+    }
     bool waitForFill() const { return QTest::qWaitFor([this] { return !w->currentCode().isEmpty(); }, 2000); }
 
     void fillRequired(const QString& name) const
@@ -130,6 +139,7 @@ private Q_SLOTS:
     void labelDoubleClickPutsToday();
     void phoneBoxTakesDigitsOnly();
     void doubleClickOpensTestAndEnsuresRows();
+    void closingTheRegisterCommitsTheOpenTest();
     void doubleClickOnEmptyRegisterDoesNothing();
     void helpBoxShowsAndHides();
     void fieldTextsAndItems();
@@ -550,12 +560,7 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     Register r({QStringLiteral("1"), QStringLiteral("2")});
     QSqlQuery q(r.env.db().db());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM \"Answer2\" WHERE \"Code\" = '1'")));
-    QTableWidget* grid = r.grid();
-    const QRect cell = grid->visualItemRect(grid->item(1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-
-    QPointer<FrmTest> test = r.w->findChild<FrmTest*>();
+    QPointer<FrmTest> test = r.openTest(1);
     QVERIFY(test);
     QVERIFY(test->isVisible());
     QVERIFY(test->isModal());
@@ -574,6 +579,19 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     r.w->show();
     QCOMPARE(r.w->state(), FrmAnmeldumg::State::Browsing);
     QCOMPARE(r.grid()->rowCount(), 2);
+}
+
+void TestFrmAnmeldumg::closingTheRegisterCommitsTheOpenTest()
+{
+    // Windows are closed from outside (before a new version installs): the test open from
+    // the register keeps its answers.
+    Register r({QStringLiteral("1")});
+    QPointer<FrmTest> test = r.openTest(0);
+    QVERIFY(test);
+    test->findChild<QAbstractButton*>(QStringLiteral("RadioButton2"))->click();
+    QVERIFY(r.w->close());
+    QTRY_VERIFY(test.isNull());
+    QCOMPARE(r.env.db().answers().read(QStringLiteral("1")).value()[0], QStringLiteral("2"));
 }
 
 void TestFrmAnmeldumg::doubleClickOnEmptyRegisterDoesNothing()

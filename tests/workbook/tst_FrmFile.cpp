@@ -1,11 +1,13 @@
 #include "AppInfo.h"
 #include "FrmFile.h"
 #include "TestEnv.h"
+#include "UpdateSettings.h"
 #include "WorkbookFixtures.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -447,8 +449,13 @@ private Q_SLOTS:
         QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
         f.open();
         QTest::mouseClick(f.download, Qt::LeftButton);
+        // The default host, then the one the settings name (a closing "/" makes no double one).
+        QSettings(AppInfo::kOrganisation, AppInfo::kApplication)
+            .setValue(UpdateSettings::kHostKey, QStringLiteral("http://127.0.0.1:8080/"));
+        QTest::mouseClick(f.download, Qt::LeftButton);
         QCOMPARE(f.env.dialogs->openedUrls,
-                 QList<QUrl>{QUrl(AppInfo::kUpdateHost + QStringLiteral("/Soft/torv/TORV-160-Excel.zip"))});
+                 (QList<QUrl>{QUrl(AppInfo::kDefaultUpdateHost + QStringLiteral("/Soft/torv/TORV-160-Excel.zip")),
+                              QUrl(QStringLiteral("http://127.0.0.1:8080/Soft/torv/TORV-160-Excel.zip"))}));
         QVERIFY(f.env.dialogs->shown.isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "InstallerLauncher.h"
 #include "Intervals.h"
 #include "ItemTextService.h"
 #include "ThemeService.h"
@@ -21,4 +22,5 @@ struct AppContext {
     std::shared_ptr<ThemeService> theme;
     std::shared_ptr<ItemTextService> itemTexts;
     std::shared_ptr<WindowRegistry> windows;
+    std::shared_ptr<InstallerLauncher> installer;
 };

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppInfo.h"
+#include "DesktopInstallerLauncher.h"
 #include "Fonts.h"
 #include "UserDataSetup.h"
 
@@ -64,6 +65,7 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
         return Status::failure(userDatabaseErrorText(paths.userDatabase(), theme.error()));
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
+    context->installer = std::make_shared<DesktopInstallerLauncher>();
     return context;
 }
 

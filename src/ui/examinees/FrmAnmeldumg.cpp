@@ -533,9 +533,12 @@ void FrmAnmeldumg::startTest(int row)
         showError(Texts::kAnswerRowsFailed, rows.error());
         return;
     }
-    // The register stays hidden after the test; the toolbar button shows it again.
-    auto* test = new FrmTest(m_context, examinee.code, examinee.fullName, this);
-    test->setAttribute(Qt::WA_DeleteOnClose);
+    // The register stays hidden after the test; the toolbar button shows it again. The test
+    // is in the registry, so that a window closing the others (a restore) closes it too and
+    // it commits its answers, rather than going down unasked with the register that owns it.
+    QWidget* test = m_context->windows->open(QStringLiteral("FrmTest"), [&] {
+        return new FrmTest(m_context, examinee.code, examinee.fullName, this);
+    });
     test->setWindowModality(Qt::ApplicationModal);
     test->show();
 }
@@ -578,5 +581,9 @@ void FrmAnmeldumg::closeEvent(QCloseEvent* event)
 {
     // A pending fill must not outlive the window; unsaved details are dropped.
     m_fillTimer->stop();
+    // An on-screen test still open goes through its own closing, which commits its answers;
+    // taken down with this window it would lose them.
+    for (FrmTest* test : findChildren<FrmTest*>(Qt::FindDirectChildrenOnly))
+        test->close();
     QWidget::closeEvent(event);
 }

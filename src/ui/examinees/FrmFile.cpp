@@ -3,6 +3,7 @@
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "UpdateSettings.h"
 #include "WorkbookReader.h"
 
 #include <QHBoxLayout>
@@ -358,7 +359,7 @@ void FrmFile::save()
 
 void FrmFile::openDownload()
 {
-    const QUrl url(AppInfo::kUpdateHost + AnswerWorkbook::kDownloadPath);
+    const QUrl url = UpdateSettings::read().address(AnswerWorkbook::kDownloadPath);
     if (!m_context->dialogs->openUrl(url))
         m_context->dialogs->message(this, Text::kUrlFailed + u'\n' + url.toString(), Text::kErrorTitle,
                                     Dialogs::Icon::Warning);
