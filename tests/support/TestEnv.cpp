@@ -23,7 +23,8 @@ Intervals shortIntervals()
 TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
       clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30)))),
-      installer(std::make_shared<FakeInstallerLauncher>())
+      installer(std::make_shared<FakeInstallerLauncher>()),
+      reports(std::make_shared<FakeReportViewer>())
 {
     // Window tests start the application as the program does (names, right to left, fonts).
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -43,6 +44,7 @@ TestEnv::TestEnv()
     }
     context = opened.value();
     context->installer = installer;
+    context->reports = reports;
 }
 
 QString TestEnv::programDir()

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "FakeDialogs.h"
 #include "FakeInstallerLauncher.h"
+#include "FakeReportViewer.h"
 
 #include <QTemporaryDir>
 
@@ -10,7 +11,8 @@
 
 // A fresh program for one test: the built program folder, a temporary user data folder
 // holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
-// clock, short waits and an installer launcher that starts nothing.
+// clock, short waits, an installer launcher that starts nothing and a report viewer that
+// keeps the reports it is asked to show.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -24,6 +26,7 @@ public:
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<FakeInstallerLauncher> installer;
+    std::shared_ptr<FakeReportViewer> reports;  // reports asked for, in place of the preview
 
     UserDatabase& db() const { return *context->userDb; }
 

@@ -66,6 +66,8 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
     context->installer = std::make_shared<DesktopInstallerLauncher>();
+    context->reports = std::make_shared<PreviewReportViewer>(context->dialogs, std::make_shared<QtReportPrinter>(),
+                                                             paths.documentsDir);
     return context;
 }
 
