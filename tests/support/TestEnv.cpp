@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "ReferenceDatabase.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -55,4 +56,15 @@ QString TestEnv::programDir()
 QString TestEnv::fixture(const QString& name)
 {
     return QDir(QStringLiteral(TORV_TEST_FIXTURES)).filePath(name);
+}
+
+const ReferenceTables& TestEnv::installedTables()
+{
+    static const ReferenceTables tables = [] {
+        auto loaded = ReferenceDatabase::load(QDir(programDir()).filePath(QStringLiteral("Theme.skn")));
+        if (!loaded.ok())
+            qFatal("cannot load the reference tables: %s", qPrintable(loaded.error()));
+        return loaded.value();
+    }();
+    return tables;
 }

@@ -4,6 +4,7 @@
 #include "FakeDialogs.h"
 #include "FakeInstallerLauncher.h"
 #include "FakeReportViewer.h"
+#include "ReferenceTables.h"
 
 #include <QTemporaryDir>
 
@@ -33,6 +34,8 @@ public:
     // The built program folder (seed Torv.mdb, Theme.skn, ...).
     static QString programDir();
     static QString fixture(const QString& name);
+    // The reference tables of the built program folder, read once; a failure ends the test run.
+    static const ReferenceTables& installedTables();
 
 private:
     QString m_error;

@@ -1,16 +1,22 @@
 // torv-score: scores every examinee of a user database against a reference database.
 //
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
-//                                                then the 280 score cells, tab-separated; in each
-//                                                field a backslash, tab, CR or LF is written as
-//                                                \\, \t, \r or \n, so a line is always one examinee
+//                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
+//   torv-score --profile USER_DB REFERENCE_DB    each line goes on with the personality code line
+//                                                and the interpretation text of the run; a run
+//                                                that did not complete has both fields empty
+//
+// In every field, the code included, CR, LF, tab and backslash are written \r, \n, \t and
+// \\, so a line is always one examinee.
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
 // of --repeat is the scoring alone.
 
 #include "Connection.h"
 #include "ExamineeRepository.h"
+#include "InterpretationText.h"
+#include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -30,6 +36,7 @@ namespace {
 
 struct Options {
     int repeat = 0;
+    bool profile = false;
     QString userDb;
     QString referenceDb;
 };
@@ -43,6 +50,8 @@ bool parse(const QStringList& args, Options& options)
             options.repeat = args[++i].toInt(&ok);
             if (!ok || options.repeat < 1)
                 return false;
+        } else if (args[i] == QLatin1String("--profile")) {
+            options.profile = true;
         } else {
             files << args[i];
         }
@@ -82,19 +91,38 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
-// Appends a field to an output line: whatever the database holds, it cannot end the field
-// or the line.
-void appendField(QString& line, const QString& field)
+// Appends a text to an output line as one tab-separated field: whatever it holds, CR, LF,
+// tab and backslash are escaped, so it cannot end the field or the line.
+void appendField(QString& line, const QString& text)
 {
-    for (const QChar c : field) {
+    for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': line += QLatin1String("\\\\"); break;
-        case u'\t': line += QLatin1String("\\t"); break;
-        case u'\r': line += QLatin1String("\\r"); break;
-        case u'\n': line += QLatin1String("\\n"); break;
+        case '\r': line += QLatin1String("\\r"); break;
+        case '\n': line += QLatin1String("\\n"); break;
+        case '\t': line += QLatin1String("\\t"); break;
+        case '\\': line += QLatin1String("\\\\"); break;
         default: line += c;
         }
     }
+}
+
+// The personality code line and the interpretation text of a completed run, as the profile
+// shows and builds them; two empty fields for a run that stopped.
+QString profileFields(const ScoreRun& run, const ReferenceTables& tables, const QString& code)
+{
+    if (!run.completed())
+        return QStringLiteral("\t\t");
+    std::array<QString, 27> rates;
+    for (int row = 0; row < ScoreCells::kScaleCount; ++row)
+        rates[row] = run.cell(ScoreCells::finalBR(row));
+    const auto built = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), tables);
+    if (!built.problem.isEmpty())
+        std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(built.problem));
+    QString fields(QLatin1Char('\t'));
+    appendField(fields, PersonalityCode::line(rates, tables.rankings));
+    fields += QLatin1Char('\t');
+    appendField(fields, built.text);
+    return fields;
 }
 
 int fail(const QString& text)
@@ -110,7 +138,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: torv-score [--repeat N] USER_DB REFERENCE_DB\n");
+        std::fprintf(stderr, "usage: torv-score [--repeat N] [--profile] USER_DB REFERENCE_DB\n");
         return 2;
     }
     const auto tables = ReferenceDatabase::load(options.referenceDb);
@@ -163,6 +191,8 @@ int main(int argc, char* argv[])
             if (cell != ScoreCells::kNormLookup)
                 appendField(line, run.cell(cell));
         }
+        if (options.profile)
+            line += profileFields(run, tables.value(), codes[i]);
         line += QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);
     }
