@@ -35,6 +35,21 @@ void installQtTranslation(QApplication& app)
     QCoreApplication::installTranslator(translator);
 }
 
+// Where no file was there to begin with, the message makes no claim about one.
+QString noUserDatabaseText(const QString& path, const QString& detail)
+{
+    return QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), detail);
+}
+
+QString notWritableText(const QString& path, const QString& detail)
+{
+    return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
+                          "اين فايل تغيير داده نشده است:\n%1\n\n"
+                          "اجازه نوشتن در اين فايل و در پوشه آن را بدهيد و برنامه را دوباره اجرا كنيد.\n\n%2")
+        .arg(QDir::toNativeSeparators(path), detail);
+}
+
 }  // namespace
 
 void configureApplication(QApplication& app)
@@ -55,10 +70,14 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
 {
     const Status ready = UserDataSetup::ensureUserDatabase(paths);
     if (!ready.ok())
-        return Status::failure(userDatabaseErrorText(paths.userDatabase(), ready.error()));
+        return Status::failure(noUserDatabaseText(paths.userDatabase(), ready.error()));
     auto userDb = UserDatabase::open(paths.userDatabase());
     if (!userDb.ok())
         return Status::failure(userDatabaseErrorText(paths.userDatabase(), userDb.error()));
+    // Found out now, not at the first save, which would fail and lose what was typed.
+    const Status writable = userDb.value()->checkWritable();
+    if (!writable.ok())
+        return Status::failure(notWritableText(paths.userDatabase(), writable.error()));
     auto context = std::make_shared<AppContext>();
     context->paths = paths;
     context->userDb = userDb.value();
