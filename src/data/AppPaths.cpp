@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "AppInfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -36,4 +38,14 @@ QString AppPaths::logoFile() const
 QString AppPaths::backupDir() const
 {
     return QDir(userDataDir).filePath(QStringLiteral("Torv"));
+}
+
+QString AppPaths::installerFile() const
+{
+    return QDir(userDataDir).filePath(AppInfo::kInstallerFileName);
+}
+
+QString AppPaths::wordExportFile() const
+{
+    return QDir(documentsDir).filePath(QStringLiteral("TORV.docx"));
 }

@@ -16,4 +16,8 @@ struct AppPaths {
     QString referenceDatabase() const;
     QString logoFile() const;
     QString backupDir() const;
+    // Where a downloaded installer is put before it starts.
+    QString installerFile() const;
+    // The word-processor export, replaced by every export.
+    QString wordExportFile() const;
 };

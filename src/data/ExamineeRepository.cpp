@@ -70,6 +70,8 @@ Result<int> ExamineeRepository::count() const
 
 Result<qint64> ExamineeRepository::add(const Examinee& e)
 {
+    if (Status status = AnswerRepository::requireCode(e.code); !status.ok())
+        return status;
     Sql::Transaction transaction(m_db);
     if (!transaction.begun().ok())
         return transaction.begun();
@@ -98,6 +100,8 @@ Result<qint64> ExamineeRepository::add(const Examinee& e)
 
 Status ExamineeRepository::update(const Examinee& e)
 {
+    if (Status status = AnswerRepository::requireCode(e.code); !status.ok())
+        return status;
     QSqlQuery query(m_db);
     const Status status = Sql::exec(
         query,
@@ -157,6 +161,6 @@ Status ExamineeRepository::saveInterpretation(const QString& code, const QString
     if (!status.ok())
         return status;
     if (query.numRowsAffected() != 1)
-        return Status::failure(QStringLiteral("no examinee with code %1").arg(code));
+        return Status::failure(QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(code));
     return Status::success();
 }

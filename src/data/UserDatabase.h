@@ -15,8 +15,23 @@ public:
     // Opens a file that must already hold every table and column the program names.
     static Result<std::shared_ptr<UserDatabase>> open(const QString& path);
 
-    QSqlDatabase db() const { return m_connection->db(); }
-    const QString& path() const { return m_connection->path(); }
+    // Whether changes can be saved to the file. A file the program may not write (or whose
+    // folder it may not write, where the journal goes) still opens, read only and without a
+    // word, and would fail only at the first save. The test begins a change and takes it back,
+    // so the file's bytes stay as they were.
+    Status checkWritable() const;
+
+    // An invalid handle while the file is being replaced or could not be opened again:
+    // statements then fail with an error instead of reaching a stale file.
+    QSqlDatabase db() const { return m_connection ? m_connection->db() : QSqlDatabase(); }
+    const QString& path() const { return m_path; }
+
+    // Puts the file at staged, already checked to be a sound user database, in the place of
+    // this database's file. The program's connection is closed first and opened again on the
+    // new file; the rename is one step, so the file under the database's name is always
+    // either the old one or the new one, whole. When the new file cannot be opened, the old
+    // one is put back and opened again. Every holder of this object sees the new file.
+    Status replaceFile(const QString& staged);
 
     ExamineeRepository examinees() const { return ExamineeRepository(db()); }
     AnswerRepository answers() const { return AnswerRepository(db()); }
@@ -24,6 +39,12 @@ public:
     SettingsRepository settings() const { return SettingsRepository(db()); }
 
 private:
-    explicit UserDatabase(std::shared_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+    UserDatabase(QString path, std::shared_ptr<Connection> connection)
+        : m_path(std::move(path)), m_connection(std::move(connection))
+    {
+    }
+    static Result<std::shared_ptr<Connection>> openConnection(const QString& path);
+
+    QString m_path;
     std::shared_ptr<Connection> m_connection;
 };

@@ -8,6 +8,12 @@
 
 class QWidget;
 
+// What a file dialog does of its own accord.
+struct FileDialogOptions {
+    bool askOverwrite = true;  // a save dialog asks before an existing file is chosen
+    bool showPatterns = true;  // the filter list shows each filter's patterns after its name
+};
+
 // Every box, dialog and outside action a window needs goes through this seam, so tests
 // can see what was shown and answer in place of a user.
 class Dialogs {
@@ -15,6 +21,7 @@ public:
     enum class Icon { None, Information, Warning, Critical, Question };
     enum class Buttons { Ok, YesNo, OkCancel };
     enum class Answer { Ok, Yes, No, Cancel };
+    using FileOptions = FileDialogOptions;
 
     virtual ~Dialogs() = default;
 
@@ -23,11 +30,11 @@ public:
                            Buttons buttons = Buttons::Ok) = 0;
     // The self-closing notice: titled "پيام", OK only, gone by itself after its interval.
     virtual void notice(QWidget* parent, const QString& text) = 0;
-    // Empty when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& dir,
-                                 const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path,
-                                 const QString& filter) = 0;
+    // Empty when cancelled. dir may end in a file name, which the dialog then offers.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                                 const FileOptions& options = {}) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                                 const FileOptions& options = {}) = 0;
     // Nothing when cancelled.
     virtual std::optional<QColor> colour(QWidget* parent, const QColor& initial) = 0;
     virtual bool openUrl(const QUrl& url) = 0;

@@ -22,6 +22,16 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+QFileDialog::Options toQt(const Dialogs::FileOptions& options)
+{
+    QFileDialog::Options qtOptions;
+    if (!options.askOverwrite)
+        qtOptions |= QFileDialog::DontConfirmOverwrite;
+    if (!options.showPatterns)
+        qtOptions |= QFileDialog::HideNameFilterDetails;
+    return qtOptions;
+}
+
 }  // namespace
 
 Dialogs::Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& title, Icon icon,
@@ -54,14 +64,16 @@ void QtDialogs::notice(QWidget* parent, const QString& text)
     showSelfClosingNotice(parent, text, m_noticeIntervalMs);
 }
 
-QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter)
+QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                                const FileOptions& options)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    return QFileDialog::getOpenFileName(parent, title, dir, filter, nullptr, toQt(options));
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter)
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                                const FileOptions& options)
 {
-    return QFileDialog::getSaveFileName(parent, title, path, filter);
+    return QFileDialog::getSaveFileName(parent, title, path, filter, nullptr, toQt(options));
 }
 
 std::optional<QColor> QtDialogs::colour(QWidget* parent, const QColor& initial)

@@ -10,10 +10,10 @@ public:
     Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons) override;
     void notice(QWidget* parent, const QString& text) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& dir,
-                         const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& path,
-                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                         const FileOptions& options) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                         const FileOptions& options) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
     bool openUrl(const QUrl& url) override;
     void quit() override;

@@ -29,8 +29,10 @@ void FakeDialogs::notice(QWidget*, const QString& text)
     shown << Shown{Shown::Kind::Notice, text, QStringLiteral("پيام"), Icon::None, Buttons::Ok};
 }
 
-QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString& dir, const QString& filter,
+                                  const FileOptions& options)
 {
+    fileRequests << FileRequest{false, title, dir, filter, options};
     if (fileNames.isEmpty()) {
         unexpected(QStringLiteral("open file: ") + title);
         return {};
@@ -38,8 +40,10 @@ QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString&
     return fileNames.dequeue();
 }
 
-QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& path, const QString& filter,
+                                  const FileOptions& options)
 {
+    fileRequests << FileRequest{true, title, path, filter, options};
     if (fileNames.isEmpty()) {
         unexpected(QStringLiteral("save file: ") + title);
         return {};
@@ -59,7 +63,7 @@ std::optional<QColor> FakeDialogs::colour(QWidget*, const QColor&)
 bool FakeDialogs::openUrl(const QUrl& url)
 {
     openedUrls << url;
-    return true;
+    return openUrlSucceeds;
 }
 
 void FakeDialogs::quit()

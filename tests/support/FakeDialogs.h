@@ -20,20 +20,31 @@ public:
         Buttons buttons;
     };
 
+    // A file dialog as it was asked for.
+    struct FileRequest {
+        bool save;
+        QString title;
+        QString dir;
+        QString filter;
+        FileOptions options;
+    };
+
     QList<Shown> shown;
+    QList<FileRequest> fileRequests;
     QQueue<Answer> answers;
     QQueue<QString> fileNames;               // "" means cancelled
     QQueue<std::optional<QColor>> colours;   // nullopt means cancelled
     QList<QUrl> openedUrls;
+    bool openUrlSucceeds = true;             // false: nothing on the desktop opens it
     int quitCalls = 0;
 
     Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons) override;
     void notice(QWidget* parent, const QString& text) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& dir,
-                         const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& path,
-                         const QString& filter) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                         const FileOptions& options) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                         const FileOptions& options) override;
     std::optional<QColor> colour(QWidget* parent, const QColor& initial) override;
     bool openUrl(const QUrl& url) override;
     void quit() override;

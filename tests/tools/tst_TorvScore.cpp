@@ -1,7 +1,9 @@
 #include "AnswerRepository.h"
 #include "Connection.h"
 #include "ExamineeRepository.h"
+#include "InterpretationText.h"
 #include "ItemTextRepository.h"
+#include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -82,19 +84,32 @@ QString makeUserDatabase(const QTemporaryDir& dir, QList<Made>& made)
     return status.ok() ? QString() : status.error();
 }
 
-// A field of the facet texts read back: \r, \n, \t and \\ stand for CR, LF, tab and a backslash.
-QString unescaped(const QString& field)
+// Reads a field back: \r, \n, \t and \\ stand for CR, LF, tab and a backslash.
+QString unescape(const QString& field)
 {
-    QString text;
-    for (qsizetype i = 0; i < field.size(); ++i) {
+    QString out;
+    for (int i = 0; i < field.size(); ++i) {
         if (field[i] != u'\\' || i + 1 == field.size()) {
-            text += field[i];
+            out += field[i];
             continue;
         }
         const QChar next = field[++i];
-        text += next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        out += next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
     }
-    return text;
+    return out;
+}
+
+QString runSql(const QString& path, const QStringList& statements)
+{
+    auto connection = Connection::open(path, Connection::Mode::ReadWrite);
+    if (!connection.ok())
+        return connection.error();
+    QSqlQuery query(connection.value()->db());
+    for (const QString& sql : statements) {
+        if (!query.exec(sql))
+            return query.lastError().text();
+    }
+    return {};
 }
 
 QStringList runScore(const QStringList& args, QByteArray* errors = nullptr)
@@ -250,12 +265,103 @@ private slots:
                 QCOMPARE(facetFields[f], QString::number(facets.raw[f]));
                 QCOMPARE(facetFields[36 + f], facets.baseRate[f]);
             }
-            QCOMPARE(unescaped(facetFields[72]), facets.facetText);
-            QCOMPARE(unescaped(facetFields[73]), facets.noteworthyText);
+            QCOMPARE(unescape(facetFields[72]), facets.facetText);
+            QCOMPARE(unescape(facetFields[73]), facets.noteworthyText);
             QVERIFY(facetFields[72].startsWith(QStringLiteral("ابعاد (مقياس 1) درون\u200cگرايي\\r\\n")));
             QVERIFY(facetFields[73].contains(QStringLiteral("\\r\\nالف\\tب\\\\ج\\r\\nد\\r\\n")));
         }
         QCOMPARE(lines[0].split(u'\t').mid(kFirstFacetField).count(QString()), 0);
+        // Both options: the facet fields first, then the two of the profile.
+        const QStringList both = runScore({QStringLiteral("--facets"), QStringLiteral("--profile"), userDb, m_referenceDb});
+        QCOMPARE(both.size(), lines.size());
+        for (int n = 0; n < lines.size(); ++n) {
+            const QStringList fields = both[n].split(u'\t');
+            QCOMPARE(fields.size(), kFirstFacetField + 74 + 2);
+            QCOMPARE(fields.mid(0, kFirstFacetField + 74).join(u'\t'), lines[n]);
+        }
+    }
+
+    // Whatever a code holds, a line is one examinee: tabs, line breaks and backslashes come
+    // out escaped, as in every field.
+    void fieldsAreEscaped()
+    {
+        QTemporaryDir dir;
+        const QString userDb = dir.filePath(QStringLiteral("Torv.mdb"));
+        QVERIFY(QFile::copy(TestEnv::programDir() + QStringLiteral("/Torv.mdb"), userDb));
+        QFile::setPermissions(userDb, QFile::ReadOwner | QFile::WriteOwner);
+        const QString oddCode = QStringLiteral("7\t8\r\n9\\");
+        {
+            auto connection = Connection::open(userDb, Connection::Mode::ReadWrite);
+            QVERIFY(connection.ok());
+            ExamineeRepository examinees(connection.value()->db());
+            for (const QString& code : {oddCode, QStringLiteral("10")}) {
+                Examinee e;
+                e.code = code;
+                e.alter = QStringLiteral("15");
+                e.geschlecht = ScoringTexts::kBoy;
+                QVERIFY(examinees.add(e).ok());
+            }
+        }
+        QProcess process;
+        process.start(QStringLiteral(TORV_SCORE_EXE), {userDb, m_referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), 3);
+        for (int n = 0; n < 2; ++n) {
+            const QStringList fields = QString::fromUtf8(lines[n]).split(u'\t');
+            QCOMPARE(fields.size(), 1 + ScoreCells::kCount);
+            QCOMPARE(fields[0], n == 0 ? QStringLiteral("7\\t8\\r\\n9\\\\") : QStringLiteral("10"));
+        }
+    }
+
+    // --profile adds the code line and the interpretation text of each run, escaped, and two
+    // empty fields for a run that stopped.
+    void profileFields()
+    {
+        const QString userDb = m_dir.filePath(QStringLiteral("profile.mdb"));
+        const QString referenceDb = m_dir.filePath(QStringLiteral("profile.skn"));
+        QVERIFY(QFile::copy(m_userDb, userDb) && QFile::copy(m_referenceDb, referenceDb));
+        for (const QString& path : {userDb, referenceDb})
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QString error = runSql(userDb, {QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", "
+                                                       "\"Geschlecht\") VALUES ('9999', 'x', '12', 'پسر')")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A canned text with every character that needs escaping.
+        const QString special = QStringLiteral("a\tb\\c\r\nd");
+        error = runSql(referenceDb, {QStringLiteral("UPDATE \"Themf\" SET \"Taf\" = '%1' WHERE \"Code\" = '1'").arg(special)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QProcess process;
+        process.start(QStringLiteral(TORV_SCORE_EXE), {QStringLiteral("--profile"), userDb, referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardError().isEmpty());
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), kExaminees + 2);
+
+        const auto tables = ReferenceDatabase::load(referenceDb);
+        QVERIFY(tables.ok());
+        const Scorer scorer(tables.value());
+        int special1 = 0;
+        for (int n = 0; n < kExaminees; ++n) {
+            const QStringList fields = QString::fromUtf8(lines[n]).split(u'\t');
+            QCOMPARE(fields.size(), 1 + ScoreCells::kCount + 2);
+            const ScoreRun run = scorer.score(m_made[n].input);
+            QVERIFY(run.completed());
+            std::array<QString, 27> rates;
+            for (int row = 0; row < 27; ++row)
+                rates[row] = run.cell(ScoreCells::finalBR(row));
+            QCOMPARE(fields[1 + ScoreCells::kCount], PersonalityCode::line(rates, tables->rankings));
+            const QString text = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), *tables).text;
+            QCOMPARE(unescape(fields[2 + ScoreCells::kCount]), text);
+            special1 += text.contains(special) ? 1 : 0;
+        }
+        QVERIFY(special1 > 0);
+        const QStringList stopped = QString::fromUtf8(lines[kExaminees]).split(u'\t');
+        QCOMPARE(stopped.size(), 1 + ScoreCells::kCount + 2);
+        QCOMPARE(stopped[0], QStringLiteral("9999"));
+        QVERIFY(stopped[1 + ScoreCells::kCount].isEmpty() && stopped[2 + ScoreCells::kCount].isEmpty());
     }
 
     void badArgumentsAndFiles()

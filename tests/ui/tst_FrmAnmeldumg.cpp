@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -33,6 +35,14 @@ struct Register {
         w->show();
     }
     ~Register() { delete w.data(); }
+
+    // Opened again, to load rows added since.
+    void reopen()
+    {
+        delete w.data();
+        w = new FrmAnmeldumg(env.context);
+        w->show();
+    }
 
     Examinee add(const QString& code, const QString& name)
     {
@@ -61,6 +71,15 @@ struct Register {
     QTableWidget* grid() const { return child<QTableWidget>(QStringLiteral("DataGrid1")); }
 
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // Opens the on-screen test of the examinee in a row of the list, as the user does.
+    FrmTest* openTest(int row) const
+    {
+        const QRect cell = grid()->visualItemRect(grid()->item(row, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        return w->findChild<FrmTest*>();
+    }
     bool waitForFill() const { return QTest::qWaitFor([this] { return !w->currentCode().isEmpty(); }, 2000); }
 
     void fillRequired(const QString& name) const
@@ -119,6 +138,8 @@ private Q_SLOTS:
     void saveChecks();
     void newExamineeIsStoredWithAnswerRows();
     void listShowsSevenColumnsNewestFirst();
+    void longEntriesAreShortenedAndShownWholeOnPointing();
+    void lockedListsStayReadable();
     void editSavesAndCreatesMissingAnswerRow();
     void failedSaveShowsErrorAndKeepsDetails();
     void cancelBeforeFillChangesNothing();
@@ -130,6 +151,7 @@ private Q_SLOTS:
     void labelDoubleClickPutsToday();
     void phoneBoxTakesDigitsOnly();
     void doubleClickOpensTestAndEnsuresRows();
+    void closingTheRegisterCommitsTheOpenTest();
     void doubleClickOnEmptyRegisterDoesNothing();
     void helpBoxShowsAndHides();
     void fieldTextsAndItems();
@@ -322,9 +344,7 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     e.tester = QStringLiteral("آزمونگر");
     e.groupss = QStringLiteral("B");
     QVERIFY(r.env.db().examinees().add(e).ok());
-    delete r.w.data();  // opened again, to load the rows added above
-    r.w = new FrmAnmeldumg(r.env.context);
-    r.w->show();
+    r.reopen();
 
     QTableWidget* grid = r.grid();
     QStringList headers;
@@ -347,6 +367,56 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     QCOMPARE(r.edit("FEName")->text(), QStringLiteral("اول"));
     QCOMPARE(r.list("FEGroupss")->currentIndex(), -1);
     QCOMPARE(r.list("FEBildung")->currentIndex(), -1);
+}
+
+void TestFrmAnmeldumg::longEntriesAreShortenedAndShownWholeOnPointing()
+{
+    const QString typical = QStringLiteral("سيده فاطمه زهرا حسيني");
+    const QString longName = QStringLiteral("سيده فاطمه زهرا حسيني فيروزآبادي اصفهاني نژاد");
+    const QString listTip = QStringLiteral("جهت پاسخ به سوالات روي نام آزمودني مورد نظر دوبار كليك كنيد");
+    Register r;
+    r.add(QStringLiteral("1"), longName);
+    r.add(QStringLiteral("2"), typical);
+    r.reopen();
+    QVERIFY(QTest::qWaitForWindowExposed(r.w));
+    QTableWidget* grid = r.grid();
+
+    auto tipOver = [grid](int row) {
+        QToolTip::hideText();
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        return QToolTip::text();
+    };
+    // A typical name fits its column; pointing at it shows the list's own hint.
+    QCOMPARE(grid->item(0, 0)->text(), typical);
+    QCOMPARE(tipOver(0), listTip);
+    // A longer one is shortened on screen and shown whole when pointed at.
+    QCOMPARE(grid->item(1, 0)->text(), longName);
+    QCOMPARE(tipOver(1), longName);
+    QToolTip::hideText();
+}
+
+void TestFrmAnmeldumg::lockedListsStayReadable()
+{
+    Register r;
+    Examinee e;
+    e.code = QStringLiteral("1");
+    e.fullName = QStringLiteral("نگار");
+    e.alter = QStringLiteral("16");
+    e.geschlecht = QStringLiteral("دختر");
+    e.groupss = QStringLiteral("B");
+    e.bildung = QStringLiteral("ديپلم");
+    QVERIFY(r.env.db().examinees().add(e).ok());
+    r.reopen();
+    QVERIFY(r.fieldsLocked());
+    // Locked, each list shows its value in the colour it has when open for editing.
+    for (const char* name : {"FEAlter", "FEGeschlecht", "FEGroupss", "FEBildung"}) {
+        const QPalette palette = r.list(name)->palette();
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text})
+            QVERIFY2(palette.color(QPalette::Disabled, role) == palette.color(QPalette::Active, role), name);
+    }
+    QCOMPARE(r.list("FEGroupss")->currentText(), QStringLiteral("B"));
 }
 
 void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()
@@ -550,12 +620,7 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     Register r({QStringLiteral("1"), QStringLiteral("2")});
     QSqlQuery q(r.env.db().db());
     QVERIFY(q.exec(QStringLiteral("DELETE FROM \"Answer2\" WHERE \"Code\" = '1'")));
-    QTableWidget* grid = r.grid();
-    const QRect cell = grid->visualItemRect(grid->item(1, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-
-    QPointer<FrmTest> test = r.w->findChild<FrmTest*>();
+    QPointer<FrmTest> test = r.openTest(1);
     QVERIFY(test);
     QVERIFY(test->isVisible());
     QVERIFY(test->isModal());
@@ -574,6 +639,19 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     r.w->show();
     QCOMPARE(r.w->state(), FrmAnmeldumg::State::Browsing);
     QCOMPARE(r.grid()->rowCount(), 2);
+}
+
+void TestFrmAnmeldumg::closingTheRegisterCommitsTheOpenTest()
+{
+    // Windows are closed from outside (before a new version installs): the test open from
+    // the register keeps its answers.
+    Register r({QStringLiteral("1")});
+    QPointer<FrmTest> test = r.openTest(0);
+    QVERIFY(test);
+    test->findChild<QAbstractButton*>(QStringLiteral("RadioButton2"))->click();
+    QVERIFY(r.w->close());
+    QTRY_VERIFY(test.isNull());
+    QCOMPARE(r.env.db().answers().read(QStringLiteral("1")).value()[0], QStringLiteral("2"));
 }
 
 void TestFrmAnmeldumg::doubleClickOnEmptyRegisterDoesNothing()

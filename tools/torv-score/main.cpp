@@ -3,13 +3,20 @@
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
 //                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
-//   --facets                                     adds the facet step: after the 280 cells, the 36
+//   torv-score --facets USER_DB REFERENCE_DB     each line goes on, after the cells, with the 36
 //                                                facet raw scores, the 36 facet base rates, the
 //                                                facet text and the noteworthy responses (74
-//                                                fields; in the texts CR, LF, tab and backslash
-//                                                are written \r, \n, \t and \\). A run that did
-//                                                not reach the step, or whose step failed, leaves
-//                                                them empty; a failure is told on standard error.
+//                                                fields, item texts from USER_DB); a run that did
+//                                                not reach the facet step, or whose step failed,
+//                                                leaves them empty, and a failure is told on
+//                                                standard error
+//   torv-score --profile USER_DB REFERENCE_DB    each line goes on (after the facet fields, when
+//                                                both are asked for) with the personality code
+//                                                line and the interpretation text of the run; a
+//                                                run that did not complete has both fields empty
+//
+// In every field, the code included, CR, LF, tab and backslash are written \r, \n, \t and
+// \\, so a line is always one examinee.
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
 // of --repeat is the scoring alone.
@@ -17,7 +24,9 @@
 #include "Connection.h"
 #include "ExamineeRepository.h"
 #include "FacetKey.h"
+#include "InterpretationText.h"
 #include "ItemTextRepository.h"
+#include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -38,6 +47,7 @@ namespace {
 struct Options {
     int repeat = 0;
     bool facets = false;
+    bool profile = false;
     QString userDb;
     QString referenceDb;
 };
@@ -53,6 +63,8 @@ bool parse(const QStringList& args, Options& options)
                 return false;
         } else if (args[i] == QLatin1String("--facets")) {
             options.facets = true;
+        } else if (args[i] == QLatin1String("--profile")) {
+            options.profile = true;
         } else {
             files << args[i];
         }
@@ -92,38 +104,60 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
-// A text in one tab-separated field: line breaks, tabs and backslashes written as escapes.
-void appendEscaped(QString& line, const QString& text)
+// Appends a text to an output line as one tab-separated field: whatever it holds, CR, LF,
+// tab and backslash are escaped, so it cannot end the field or the line.
+void appendField(QString& line, const QString& text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\r': line += QLatin1String("\\r"); break;
-        case u'\n': line += QLatin1String("\\n"); break;
-        case u'\t': line += QLatin1String("\\t"); break;
-        case u'\\': line += QLatin1String("\\\\"); break;
+        case '\r': line += QLatin1String("\\r"); break;
+        case '\n': line += QLatin1String("\\n"); break;
+        case '\t': line += QLatin1String("\\t"); break;
+        case '\\': line += QLatin1String("\\\\"); break;
         default: line += c;
         }
     }
 }
 
-// The 74 facet fields, each after a tab; empty unless the step completed.
-void appendFacets(QString& line, const FacetResults& facets)
+// The 74 facet fields, each after a tab; empty unless the step completed, and a failure told
+// on standard error.
+void appendFacets(QString& line, const FacetResults& facets, const QString& code)
 {
-    constexpr int kFields = 2 * FacetKey::kFacetCount + 2;
+    if (facets.state == FacetResults::State::Incomplete)
+        std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(facets.problem));
     if (!facets.complete()) {
-        line += QString(kFields, QLatin1Char('\t'));
+        line += QString(2 * FacetKey::kFacetCount + 2, QLatin1Char('\t'));
         return;
     }
     for (int raw : facets.raw)
         line += QLatin1Char('\t') + QString::number(raw);
     for (const QString& rate : facets.baseRate) {
         line += QLatin1Char('\t');
-        appendEscaped(line, rate);
+        appendField(line, rate);
     }
     line += QLatin1Char('\t');
-    appendEscaped(line, facets.facetText);
+    appendField(line, facets.facetText);
     line += QLatin1Char('\t');
-    appendEscaped(line, facets.noteworthyText);
+    appendField(line, facets.noteworthyText);
+}
+
+// The personality code line and the interpretation text of a completed run, as the profile
+// shows and builds them; two empty fields for a run that stopped.
+QString profileFields(const ScoreRun& run, const ReferenceTables& tables, const QString& code)
+{
+    if (!run.completed())
+        return QStringLiteral("\t\t");
+    std::array<QString, 27> rates;
+    for (int row = 0; row < ScoreCells::kScaleCount; ++row)
+        rates[row] = run.cell(ScoreCells::finalBR(row));
+    const auto built = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), tables);
+    if (!built.problem.isEmpty())
+        std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(built.problem));
+    QString fields(QLatin1Char('\t'));
+    appendField(fields, PersonalityCode::line(rates, tables.rankings));
+    fields += QLatin1Char('\t');
+    appendField(fields, built.text);
+    return fields;
 }
 
 int fail(const QString& text)
@@ -139,7 +173,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: torv-score [--facets] [--repeat N] USER_DB REFERENCE_DB\n");
+        std::fprintf(stderr, "usage: torv-score [--repeat N] [--facets] [--profile] USER_DB REFERENCE_DB\n");
         return 2;
     }
     const auto tables = ReferenceDatabase::load(options.referenceDb);
@@ -193,18 +227,17 @@ int main(int argc, char* argv[])
     QString line;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         scorer.run(inputs[i], run);
-        line = codes[i];
+        line.clear();
+        appendField(line, codes[i]);
         for (int cell = 0; cell < ScoreCells::kCount; ++cell) {
             line += QLatin1Char('\t');
             if (cell != ScoreCells::kNormLookup)
-                line += run.cell(cell);
+                appendField(line, run.cell(cell));
         }
-        if (options.facets) {
-            appendFacets(line, run.facets());
-            if (run.facets().state == FacetResults::State::Incomplete)
-                std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(codes[i]),
-                             qUtf8Printable(run.facets().problem));
-        }
+        if (options.facets)
+            appendFacets(line, run.facets(), codes[i]);
+        if (options.profile)
+            line += profileFields(run, tables.value(), codes[i]);
         line += QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);
     }

@@ -3,8 +3,10 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "InstallerLauncher.h"
 #include "Intervals.h"
 #include "ItemTextService.h"
+#include "ReportViewer.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
 #include "WindowRegistry.h"
@@ -21,4 +23,6 @@ struct AppContext {
     std::shared_ptr<ThemeService> theme;
     std::shared_ptr<ItemTextService> itemTexts;
     std::shared_ptr<WindowRegistry> windows;
+    std::shared_ptr<InstallerLauncher> installer;
+    std::shared_ptr<ReportViewer> reports;  // the preview of printed reports
 };

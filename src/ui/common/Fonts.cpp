@@ -7,7 +7,7 @@ namespace Fonts {
 void installSubstitutions()
 {
     // Nazli (farsiweb) is the nearest free Naskh face to the design font; Noto covers the rest.
-    QFont::insertSubstitutions(kNazanin, QStringList() << QStringLiteral("Nazli") << QStringLiteral("Noto Naskh Arabic")
+    QFont::insertSubstitutions(kNazanin, QStringList() << kNazli << QStringLiteral("Noto Naskh Arabic")
                                                        << QStringLiteral("Noto Sans Arabic"));
     QFont::insertSubstitutions(kTahoma, QStringList() << QStringLiteral("Noto Sans Arabic") << QStringLiteral("Noto Sans")
                                                       << QStringLiteral("DejaVu Sans"));

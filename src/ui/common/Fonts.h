@@ -11,6 +11,9 @@ inline const QString kTahoma = QStringLiteral("Tahoma");
 inline const QString kCooperBlack = QStringLiteral("Cooper Black");
 inline const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 
+// The installed face that stands in for B Nazanin.
+inline const QString kNazli = QStringLiteral("Nazli");
+
 // Registers the substitutions with Qt; called once at start-up.
 void installSubstitutions();
 

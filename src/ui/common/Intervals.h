@@ -9,4 +9,5 @@ struct Intervals {
     int scoringRun = 3000;        // results window after a pick
     int capture = 1000;           // before the profile report and the word-processor export
     int tick = 1000;              // repeating clocks of the backup and download windows
+    int networkTimeout = 30000;   // a transfer from the update host that stays silent this long fails
 };

@@ -1,5 +1,7 @@
 #include "WindowRegistry.h"
 
+#include <algorithm>
+
 QWidget* WindowRegistry::find(const QString& name) const
 {
     const auto it = m_windows.constFind(name);
@@ -36,6 +38,43 @@ bool WindowRegistry::close(const QString& name)
         return true;
     window->close();
     return !window || window->isHidden();
+}
+
+QStringList WindowRegistry::closeInOrder(const QStringList& names)
+{
+    QStringList refused;
+    for (const QString& name : names) {
+        if (!close(name))
+            refused << name;
+    }
+    return refused;
+}
+
+bool WindowRegistry::closeAllExcept(const QStringList& keep)
+{
+    QStringList left = names();
+    for (const QString& name : keep)
+        left.removeAll(name);
+    // Ownership crosses windows, which QWidget::isAncestorOf does not follow.
+    const auto owns = [](const QWidget* owner, const QWidget* window) {
+        for (const QWidget* up = window ? window->parentWidget() : nullptr; up; up = up->parentWidget()) {
+            if (up == owner)
+                return true;
+        }
+        return false;
+    };
+    const auto ownsAnotherLeft = [&](const QString& name) {
+        const QWidget* window = find(name);
+        return std::any_of(left.cbegin(), left.cend(), [&](const QString& other) { return owns(window, find(other)); });
+    };
+    while (!left.isEmpty()) {
+        const auto next = std::find_if_not(left.cbegin(), left.cend(), ownsAnotherLeft);
+        const QString name = next == left.cend() ? left.first() : *next;
+        if (!close(name))
+            return false;
+        left.removeAll(name);
+    }
+    return true;
 }
 
 QStringList WindowRegistry::names() const

@@ -38,6 +38,15 @@ public:
     // Closes the window through its close event. True when it is no longer shown
     // (or was not open); false when it refused to close.
     bool close(const QString& name);
+    // Closes the named windows one after another, each through its own closing (so each
+    // commits what it holds); a name with no open window is passed over. Gives the names of
+    // the windows that refused, in order; the others are closed whatever those did.
+    QStringList closeInOrder(const QStringList& names);
+
+    // Closes every open window but those named in keep, each through its own close event,
+    // and a window before any window that owns it (so that one opened from another still
+    // closes, and commits, by itself). Stops at the first one that refuses: false then.
+    bool closeAllExcept(const QStringList& keep);
 
     QStringList names() const;
 

@@ -1,6 +1,10 @@
 #include "FrmResaltat.h"
 
+#include "ElidedTextTips.h"
 #include "Fonts.h"
+#include "FrmProfile2.h"
+#include "MainWindow.h"
+#include "Placement.h"
 #include "ReferenceDatabase.h"
 #include "ScoreCells.h"
 #include "ScoreSheetView.h"
@@ -80,6 +84,12 @@ void FrmResaltat::done(int result)
     QDialog::done(result);
 }
 
+void FrmResaltat::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
+}
+
 void FrmResaltat::buildUi()
 {
     m_panel = new QWidget(this);
@@ -95,6 +105,7 @@ void FrmResaltat::buildUi()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setMinimumWidth(220);
     m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    ElidedTextTips::install(m_grid);
     // A click scores the examinee, also a click on the row already current; moving the
     // current row by keyboard counts as a pick as well.
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
@@ -121,7 +132,9 @@ void FrmResaltat::buildUi()
                            waitSize.width(), waitSize.height());
     m_waitBox->hide();
 
+    // Slim margins: the window is as tall as the main window, so it fits where that fits.
     auto* panelLayout = new QHBoxLayout(m_panel);
+    panelLayout->setContentsMargins(6, 6, 6, 6);
     panelLayout->addWidget(m_grid);
     panelLayout->addWidget(m_sheet, 1);
 
@@ -139,8 +152,10 @@ void FrmResaltat::buildUi()
         button->setMinimumWidth(110);
     }
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_profile, &QPushButton::clicked, this, &FrmResaltat::openProfileForm);
 
     auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(m_profile);
     barLayout->addStretch();
     barLayout->addWidget(m_exit);
@@ -265,7 +280,7 @@ bool FrmResaltat::ensureScorer()
         showError(Text::kTablesFailed, loaded.error());
         return false;
     }
-    m_tables = std::make_unique<ReferenceTables>(std::move(loaded.value()));
+    m_tables = std::make_shared<const ReferenceTables>(std::move(loaded.value()));
     m_scorer = std::make_unique<Scorer>(*m_tables);
     return true;
 }
@@ -302,4 +317,18 @@ bool FrmResaltat::showMessages(const ScoreRun& run)
 void FrmResaltat::showError(const QString& lead, const QString& error)
 {
     m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
+}
+
+void FrmResaltat::openProfileForm()
+{
+    if (!m_completed)
+        return;
+    // The profile takes its own copy of the run; this window and its sheet then go.
+    const std::shared_ptr<AppContext> context = m_context;
+    FrmProfile2* profile = FrmProfile2::open(context, *m_completed, m_tables);
+    close();
+    MainWindow::setEnabled(*context->windows, false);
+    profile->show();
+    profile->raise();
+    profile->activateWindow();
 }

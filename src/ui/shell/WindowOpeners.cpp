@@ -4,6 +4,7 @@
 #include "FrmFile.h"
 #include "FrmPasoch.h"
 #include "FrmResaltat.h"
+#include "Frmbackup.h"
 #include "FrmSetting.h"
 #include "frmAbout.h"
 
@@ -12,13 +13,14 @@ namespace WindowOpeners {
 void install(FrmMain& main)
 {
     using Action = FrmMain::Action;
-    // Update and Backup join here as their windows come.
+    // Update joins here as its window comes.
     main.setOpener(Action::Register, opens<FrmAnmeldumg>());
     main.setOpener(Action::Results, opens<FrmResaltat>());
     main.setOpener(Action::AnswerSheet, opens<FrmPasoch>());
     main.setOpener(Action::File, opens<FrmFile>());
     main.setOpener(Action::Setting, opens<FrmSetting>());
     main.setOpener(Action::About, opens<frmAbout>());
+    main.setOpener(Action::Backup, opens<Frmbackup>());
     // The update check: main.setUpdateCheck(...). Until it comes, the timer's tick does nothing.
 }
 

@@ -1,0 +1,61 @@
+#include "DurableFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace DurableFile {
+
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Status syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(systemError(errno));
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        return Status::failure(systemError(error));
+    return Status::success();
+}
+
+}  // namespace
+
+QString temporaryBeside(const QString& path, const QString& kind)
+{
+    return path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('.') + kind;
+}
+
+Status sync(const QString& path)
+{
+    return syncPath(path, O_RDONLY);
+}
+
+Status replace(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return Status::failure(systemError(errno));
+    // Without this the rename itself may be lost with the power, leaving the old file.
+    return syncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+void removeSideFiles(const QString& database)
+{
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        QFile::remove(database + QLatin1String(side));
+}
+
+}  // namespace DurableFile

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QString>
+
+// Files that must be whole under their name: they are written under a temporary name in the
+// same folder, forced to the disk, and renamed over the final name in one step, so that a
+// crash or a killed process leaves either the old file or the new one, never a mixture.
+namespace DurableFile {
+
+// A fresh name in the folder of path, for a temporary file that becomes path later:
+// path + "." + a unique tag + "." + kind.
+QString temporaryBeside(const QString& path, const QString& kind);
+
+// Forces the file's contents to the disk.
+Status sync(const QString& path);
+
+// Renames from over to (replacing a file there) and forces the folder's entry to the disk.
+Status replace(const QString& from, const QString& to);
+
+// The side files SQLite keeps beside a database: its journals and shared memory.
+void removeSideFiles(const QString& database);
+
+}  // namespace DurableFile

@@ -1,0 +1,32 @@
+#include "UpdateSettings.h"
+
+#include "AppInfo.h"
+
+#include <QSettings>
+
+namespace {
+
+QString readText(const QSettings& settings, const QString& key, const QString& fallback)
+{
+    const QString value = settings.value(key).toString().trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+}  // namespace
+
+UpdateSettings UpdateSettings::read()
+{
+    const QSettings settings(AppInfo::kOrganisation, AppInfo::kApplication);
+    UpdateSettings update;
+    update.host = readText(settings, kHostKey, AppInfo::kDefaultUpdateHost);
+    update.publicKey = readText(settings, kPublicKeyKey, AppInfo::kDefaultUpdatePublicKey);
+    return update;
+}
+
+QUrl UpdateSettings::address(const QString& path) const
+{
+    QString base = host;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + path);
+}

@@ -1,0 +1,79 @@
+#include "WordExport.h"
+
+#include "Dialogs.h"
+#include "DocxWriter.h"
+#include "Fonts.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace WordExport {
+
+namespace {
+
+namespace Texts {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("پيام");
+const QString kMadeLead = QStringLiteral(": فايل شما");
+const QString kMadeTail = QStringLiteral(". ساخته شد");
+const QString kNotMade = QStringLiteral("فايل Word ساخته نشد:");
+const QString kNoFolder = QStringLiteral("پوشه فايل ساخته نشد:");
+const QString kNoApplication = QStringLiteral("فايل شما ساخته شد، اما برنامه اي براي باز كردن آن پيدا نشد:");
+}  // namespace Texts
+
+// The paragraphs in the order the export has always written them: an empty first paragraph,
+// the picture, an empty one, then the identity line, an empty line and the saved text,
+// every line of them a paragraph of its own.
+DocxWriter document(const Content& content)
+{
+    DocxWriter doc(Fonts::kNazanin, Fonts::kNazli);
+    doc.addParagraph({});
+    doc.addPicture(content.profile);
+    doc.addParagraph({});
+    const QString text = content.identityLine + Texts::kCrLf + Texts::kCrLf + content.savedText;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& line : text.split(lineBreak))
+        doc.addParagraph(line);
+    return doc;
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+Result<QString> saveAs(const Content& content, const QString& file)
+{
+    QString error;
+    if (!document(content).save(file, error))
+        return Status::failure(Texts::kNotMade + Texts::kCrLf + shown(file) + Texts::kCrLf + error);
+    return file;
+}
+
+Result<QString> save(const Content& content, const AppPaths& paths)
+{
+    const QString file = paths.wordExportFile();
+    if (!QDir().mkpath(paths.documentsDir)) {
+        return Status::failure(Texts::kNotMade + Texts::kCrLf + shown(file) + Texts::kCrLf + Texts::kNoFolder
+                               + Texts::kCrLf + shown(paths.documentsDir));
+    }
+    return saveAs(content, file);
+}
+
+QString closingMessage(const QString& path)
+{
+    return Texts::kMadeLead + Texts::kCrLf + Texts::kCrLf + shown(path) + Texts::kCrLf + Texts::kCrLf + Texts::kMadeTail;
+}
+
+void announce(Dialogs& dialogs, QWidget* parent, const QString& path)
+{
+    const QString text = dialogs.openUrl(QUrl::fromLocalFile(path))
+        ? closingMessage(path)
+        : Texts::kNoApplication + Texts::kCrLf + Texts::kCrLf + shown(path);
+    dialogs.message(parent, text, Texts::kTitle, Dialogs::Icon::Information);
+}
+
+}  // namespace WordExport
