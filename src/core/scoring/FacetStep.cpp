@@ -203,20 +203,23 @@ void FacetStep::run(const ScaleKey::AnswerCodes& answers, NormGroup group, const
     capture.write(out);
 }
 
-void FacetStep::run(const AnswerMasks& answers, NormGroup group, std::shared_ptr<const ItemTexts> items,
+void FacetStep::run(const AnswerMasks& answers, NormGroup group, const std::shared_ptr<const ItemTexts>& items,
                     FacetCapture& out) const
 {
     out.state = FacetResults::State::Incomplete;
     out.group = group;
     out.problem.clear();
-    out.parts = m_parts;
+    // Runs one after the other keep the same pieces and texts: no counting then.
+    if (out.parts != m_parts)
+        out.parts = m_parts;
     out.keyedTrue = answers.keyedTrue;
     out.keyedFalse = answers.keyedFalse;
     out.raw = FacetKey::rawScores(answers);
     std::array<int, kFacets> above{};
     const bool done = lookupBaseRates(out, above) && chooseTexts(above, out)
         && (noteworthyKey().score(answers, out.counts.data()), countNoteworthy(*items, out));
-    out.items = std::move(items);
+    if (out.items != items)
+        out.items = items;
     if (done)
         out.state = FacetResults::State::Complete;
 }

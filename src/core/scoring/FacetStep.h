@@ -60,7 +60,7 @@ public:
     // the step is kept. The raw scores and the base rates looked up before stay for the record.
     void run(const ScaleKey::AnswerCodes& answers, NormGroup group, const ItemTexts& items, FacetResults& out) const;
     // The same, kept as numbers until the results are written.
-    void run(const AnswerMasks& answers, NormGroup group, std::shared_ptr<const ItemTexts> items,
+    void run(const AnswerMasks& answers, NormGroup group, const std::shared_ptr<const ItemTexts>& items,
              FacetCapture& out) const;
 
 private:
