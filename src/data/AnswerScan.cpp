@@ -57,23 +57,41 @@ void setAnswer(AnswerMasks& masks, int item, sqlite3_stmt* statement, int column
     }
 }
 
-QString codeOf(sqlite3_stmt* statement)
+// A column as the text Qt's driver would give for it.
+QString textOf(sqlite3_stmt* statement, int column)
 {
-    switch (sqlite3_column_type(statement, 0)) {
+    switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(statement, 0));
+        return QString::number(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, 0)).toString();
+        return QVariant(sqlite3_column_double(statement, column)).toString();
     case SQLITE_BLOB:
-        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                                 sqlite3_column_bytes(statement, 0));
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
     default:
-        // Decoded as Qt's driver decodes the register's codes, so equal codes stay equal.
-        return QString(static_cast<const QChar*>(sqlite3_column_text16(statement, 0)),
-                       sqlite3_column_bytes16(statement, 0) / 2);
+        // Decoded as Qt's driver decodes text, so equal codes stay equal.
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(statement, column)),
+                       sqlite3_column_bytes16(statement, column) / 2);
     }
+}
+
+// Runs a statement and hands each row over.
+Status eachRow(sqlite3* handle, const QString& sql, const std::function<void(sqlite3_stmt*)>& row)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
+        return Status::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW)
+        row(statement);
+    const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(statement);
+    if (stepped != SQLITE_DONE)
+        return Status::failure(error);
+    return Status::success();
 }
 
 Status readTable(sqlite3* handle, const QString& table, int first, int last,
@@ -82,20 +100,15 @@ Status readTable(sqlite3* handle, const QString& table, int first, int last,
     QStringList columns{Sql::ident(QStringLiteral("Code"))};
     for (int item = first; item <= last; ++item)
         columns << Sql::ident(QString::number(item));
-    const QByteArray sql =
-        QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), Sql::ident(table)).toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
-        return Status::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), Sql::ident(table));
     // The items of this table, to clear before a row puts its own.
     AnswerMasks::Words items{};
     for (int item = first; item <= last; ++item)
         AnswerMasks::add(items, item);
-    int stepped = SQLITE_ROW;
-    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW) {
-        AnswerMasks* masks = target(codeOf(statement));
+    return eachRow(handle, sql, [&](sqlite3_stmt* statement) {
+        AnswerMasks* masks = target(textOf(statement, 0));
         if (!masks)
-            continue;
+            return;
         for (int w = 0; w < 3; ++w) {
             masks->keyedTrue[w] &= ~items[w];
             masks->keyedFalse[w] &= ~items[w];
@@ -103,12 +116,7 @@ Status readTable(sqlite3* handle, const QString& table, int first, int last,
         }
         for (int item = first; item <= last; ++item)
             setAnswer(*masks, item, statement, item - first + 1);
-    }
-    const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    if (stepped != SQLITE_DONE)
-        return Status::failure(error);
-    return Status::success();
+    });
 }
 
 }  // namespace
@@ -119,6 +127,19 @@ AnswerMasks noRows()
     for (int item = 1; item <= 160; ++item)
         AnswerMasks::add(masks.empty, item);
     return masks;
+}
+
+Status readRegister(QSqlDatabase db,
+                    const std::function<void(QString code, QString fullName, QString alter, QString geschlecht)>& row)
+{
+    sqlite3* handle = handleOf(db);
+    if (!handle)
+        return Status::failure(QStringLiteral("the user database is not open"));
+    return eachRow(handle,
+                   QStringLiteral("SELECT \"Code\", \"FullName\", \"Alter\", \"Geschlecht\" FROM \"IDE\" ORDER BY \"ID\""),
+                   [&](sqlite3_stmt* statement) {
+                       row(textOf(statement, 0), textOf(statement, 1), textOf(statement, 2), textOf(statement, 3));
+                   });
 }
 
 Status readAll(QSqlDatabase db, const std::function<AnswerMasks*(const QString& code)>& target)

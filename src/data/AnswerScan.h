@@ -20,6 +20,11 @@ namespace AnswerScan {
 // table put there; items of the other table stay as they are.
 Status readAll(QSqlDatabase db, const std::function<AnswerMasks*(const QString& code)>& target);
 
+// The register's rows in the order they were added, with the texts a scoring run reads, read
+// the same way and as quickly: code, FullName, Alter and Geschlecht.
+Status readRegister(QSqlDatabase db,
+                    const std::function<void(QString code, QString fullName, QString alter, QString geschlecht)>& row);
+
 // Masks for an examinee without any answer row: all 160 items unanswered.
 AnswerMasks noRows();
 

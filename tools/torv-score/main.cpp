@@ -18,10 +18,10 @@
 // In every field, the code included, CR, LF, tab and backslash are written \r, \n, \t and
 // \\, so a line is always one examinee.
 //
-// Both files are opened read only. The answers are read once, straight into answer masks
-// (one statement per answer table), before scoring, so the figure of --repeat is the
-// scoring alone. Lines are written as UTF-8 into one buffer, a cell's text copied from the
-// run without a string made for it.
+// Both files are opened read only. The register and the answers are read once, the answers
+// straight into answer masks (one statement per table), before scoring, so the figure of
+// --repeat is the scoring alone. Lines are written as UTF-8 into one buffer, a cell's text
+// copied from the run without a string made for it.
 
 #include "AnswerScan.h"
 #include "Connection.h"
@@ -31,17 +31,16 @@
 #include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
-#include "Sql.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,34 +87,49 @@ struct Examinees {
 
 Status readExaminees(QSqlDatabase db, Examinees& out)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const Status status = Sql::exec(query, QStringLiteral("SELECT \"Code\", \"FullName\", \"Alter\", \"Geschlecht\" "
-                                                          "FROM \"IDE\" ORDER BY \"ID\""));
-    if (!status.ok())
-        return status;
-    while (query.next()) {
-        out.codes.push_back(query.value(0).toString());
+    const Status status = AnswerScan::readRegister(db, [&](QString code, QString fullName, QString alter, QString geschlecht) {
+        out.codes.push_back(std::move(code));
         ExamineeFacts facts;
-        facts.fullName = query.value(1).toString();
-        facts.ageText = query.value(2).toString();
-        facts.sexText = query.value(3).toString();
+        facts.fullName = std::move(fullName);
+        facts.ageText = std::move(alter);
+        facts.sexText = std::move(geschlecht);
         out.facts.push_back(std::move(facts));
-    }
+    });
     out.answers.assign(out.codes.size(), AnswerScan::noRows());
-    return Status::success();
+    return status;
 }
 
-// Lines as UTF-8 bytes, gathered and written in large pieces. In a field, CR, LF, tab and
-// backslash are written \r, \n, \t and \\, so they cannot end the field or the line.
+// An allocator that leaves new elements as they are, so a buffer grows without being
+// written over first.
+template <typename T>
+struct NoFill : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = NoFill<U>;
+    };
+    NoFill() = default;
+    template <typename U>
+    NoFill(const NoFill<U>&) {}
+    template <typename U>
+    void construct(U*) {}
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) { ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...); }
+};
+
 class Output {
 public:
-    void append(char c) { m_bytes.push_back(c); }
+    Output() : m_bytes(kFlushAt) {}
+
+    void append(char c)
+    {
+        reserve(1);
+        m_bytes[m_size++] = c;
+    }
     void appendField(const QString& text)
     {
         // At most three bytes for each UTF-16 unit, an escape included.
-        const std::size_t start = m_bytes.size();
-        m_bytes.resize(start + 3 * static_cast<std::size_t>(text.size()));
+        reserve(3 * static_cast<std::size_t>(text.size()));
+        const std::size_t start = m_size;
         char* out = m_bytes.data() + start;
         const char16_t* at = reinterpret_cast<const char16_t*>(text.constData());
         const char16_t* end = at + text.size();
@@ -138,26 +152,26 @@ public:
                 *out++ = static_cast<char>(0x80 | (c & 0x3F));
             } else {
                 // A surrogate: Qt's encoder decides what a pair, or half of one, becomes.
-                m_bytes.resize(start);
+                m_size = start;
                 appendThroughQt(text);
                 return;
             }
         }
-        m_bytes.resize(static_cast<std::size_t>(out - m_bytes.data()));
+        m_size = static_cast<std::size_t>(out - m_bytes.data());
     }
     void appendNumber(int n)
     {
         char digits[16];
         const int length = std::snprintf(digits, sizeof digits, "%d", n);
-        m_bytes.append(digits, static_cast<std::size_t>(length));
+        appendBytes(digits, static_cast<std::size_t>(length));
     }
     // Writes what is gathered once there is enough of it, or at the end.
     void flush(bool always)
     {
-        if (!always && m_bytes.size() < (1u << 20))
+        if (!always && m_size < kFlushAt / 2)
             return;
-        std::fwrite(m_bytes.data(), 1, m_bytes.size(), stdout);
-        m_bytes.clear();
+        std::fwrite(m_bytes.data(), 1, m_size, stdout);
+        m_size = 0;
     }
 
 private:
@@ -174,10 +188,24 @@ private:
             }
         }
         const QByteArray utf8 = escaped.toUtf8();
-        m_bytes.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        appendBytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+    void appendBytes(const char* bytes, std::size_t count)
+    {
+        reserve(count);
+        std::memcpy(m_bytes.data() + m_size, bytes, count);
+        m_size += count;
+    }
+    // Room for count more bytes; the buffer grows without writing into what it adds.
+    void reserve(std::size_t count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count));
     }
 
-    std::string m_bytes;
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 21;
+    std::vector<char, NoFill<char>> m_bytes;
+    std::size_t m_size = 0;
 };
 
 // The 74 facet fields, each after a tab; empty unless the step completed, and a failure told
