@@ -162,3 +162,11 @@ WorkbookText WorkbookReader::cellText(const QString& sheet, const QString& addre
         return {QString(), QStringLiteral("not a cell address: %1").arg(address)};
     return m_source->cell(sheetIndex, row, column);
 }
+
+std::vector<WorkbookText> WorkbookReader::cellTexts(const QString& sheet, const QStringList& addresses) const
+{
+    std::vector<WorkbookText> texts;
+    for (const QString& address : addresses)
+        texts.push_back(cellText(sheet, address));
+    return texts;
+}

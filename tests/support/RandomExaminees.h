@@ -18,4 +18,9 @@ struct Options {
 // Writes the database to path (which must not exist yet); empty on success, else the error.
 QString make(const QString& path, const Options& options);
 
+// Many examinees quickly, made by SQLite itself (where binding each value would take
+// minutes), into the user database at path, which must exist: in place of those there,
+// codes "1" upward, random answers "1" and "2", ages 13 to 19, both sexes. Not repeatable.
+QString makeMany(const QString& path, int count);
+
 }  // namespace RandomExaminees

@@ -4,14 +4,12 @@
 
 #include "AnswerScan.h"
 #include "Connection.h"
-#include "Sql.h"
+#include "RandomExaminees.h"
 #include "TestEnv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,45 +18,6 @@
 namespace {
 
 constexpr int kExaminees = 100000;
-
-// The examinees are made by SQLite itself, which takes a second where binding each value
-// would take minutes: random answers "1" and "2", ages 13 to 19, both sexes.
-QString fill(const QString& path)
-{
-    auto connection = Connection::open(path, Connection::Mode::ReadWrite);
-    if (!connection.ok())
-        return connection.error();
-    QSqlDatabase db = connection.value()->db();
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                                .arg(kExaminees);
-    const auto answers = [](int first, int last) {
-        QStringList columns{Sql::ident(QStringLiteral("Code"))};
-        QStringList values{QStringLiteral("CAST(i AS TEXT)")};
-        for (int item = first; item <= last; ++item) {
-            columns << Sql::ident(QString::number(item));
-            values << QStringLiteral("CASE WHEN random() % 2 = 0 THEN '1' ELSE '2' END");
-        }
-        return std::make_pair(columns.join(u','), values.join(u','));
-    };
-    const auto [columns1, values1] = answers(1, 100);
-    const auto [columns2, values2] = answers(101, 160);
-    Sql::Transaction transaction(db);
-    QSqlQuery query(db);
-    const QStringList statements = {
-        QStringLiteral("DELETE FROM \"IDE\""), QStringLiteral("DELETE FROM \"Answer\""), QStringLiteral("DELETE FROM \"Answer2\""),
-        numbers + QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", \"Geschlecht\") SELECT CAST(i AS TEXT), "
-                                 "'آزمودني ' || i, CAST(13 + abs(random()) % 7 AS TEXT), "
-                                 "CASE WHEN random() % 2 = 0 THEN 'پسر' ELSE 'دختر' END FROM n"),
-        numbers + QStringLiteral("INSERT INTO \"Answer\" (%1) SELECT %2 FROM n").arg(columns1, values1),
-        numbers + QStringLiteral("INSERT INTO \"Answer2\" (%1) SELECT %2 FROM n").arg(columns2, values2),
-    };
-    for (const QString& sql : statements) {
-        if (!query.exec(sql))
-            return query.lastError().text();
-    }
-    const Status status = transaction.commit();
-    return status.ok() ? QString() : status.error();
-}
 
 }  // namespace
 
@@ -73,7 +32,7 @@ private slots:
         const QString userDb = dir.filePath(QStringLiteral("Torv.mdb"));
         QVERIFY(QFile::copy(TestEnv::programDir() + QStringLiteral("/Torv.mdb"), userDb));
         QFile::setPermissions(userDb, QFile::ReadOwner | QFile::WriteOwner);
-        const QString error = fill(userDb);
+        const QString error = RandomExaminees::makeMany(userDb, kExaminees);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         // The floor: the answers alone, read into masks.
