@@ -50,6 +50,9 @@ public:
     static constexpr qint64 kMaxFileBytes = WorkbookLimits::kMaxFileBytes;
 
 private:
+    // The index of a sheet by name, or -1 with the reason in error.
+    int sheetIndex(const QString& sheet, QString& error) const;
+
     std::shared_ptr<WorkbookSource> m_source;
     QString m_error;
     Format m_format = Format::Xlsx;
