@@ -3,7 +3,6 @@
 #include "Sql.h"
 #include "UserSchema.h"
 
-#include <QSqlDriver>
 #include <QStringList>
 #include <QVariant>
 
@@ -12,16 +11,6 @@
 namespace AnswerScan {
 
 namespace {
-
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // A column as Qt's SQLite driver hands it over, turned into text: only what is not stored
 // as text needs a string made for it.
@@ -132,7 +121,7 @@ AnswerMasks noRows()
 Status readRegister(QSqlDatabase db,
                     const std::function<void(QString code, QString fullName, QString alter, QString geschlecht)>& row)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = Sql::handleOf(db);
     if (!handle)
         return Status::failure(QStringLiteral("the user database is not open"));
     return eachRow(handle,
@@ -144,7 +133,7 @@ Status readRegister(QSqlDatabase db,
 
 Status readAll(QSqlDatabase db, const std::function<AnswerMasks*(const QString& code)>& target)
 {
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = Sql::handleOf(db);
     if (!handle)
         return Status::failure(QStringLiteral("the user database is not open"));
     const Status first = readTable(handle, UserSchema::kAnswer, 1, UserSchema::kFirstAnswer2Item - 1, target);
