@@ -6,6 +6,7 @@
 #include "PdfText.h"
 #include "ProfileFixture.h"
 #include "ProfileOutputs.h"
+#include "ReportBuild.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -78,6 +79,7 @@ class tst_ProfileOutputs : public QObject {
 private slots:
     void profileReport_data();
     void profileReport();
+    void facetReport();
     void failedReport_data();
     void failedReport();
     void wordExport();
@@ -128,29 +130,97 @@ void tst_ProfileOutputs::profileReport()
     QCOMPARE(showsLogo(shown.pages), logo);
 }
 
+// The facet report prints the facet results of the run the window was handed: those of the
+// examinee whose profile was open before, scored in the same program, never reach it. Afterwards the main window is usable,
+// the profile stays open with its buttons and title, and the interpretation panel stays closed.
+void tst_ProfileOutputs::facetReport()
+{
+    Program p;
+    QPointer<FrmProfile2> profile = p.handOff(kSecond);
+    QVERIFY(profile);
+    QVERIFY(p.f.env->context->windows->close(FrmProfile2::kName));
+    profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    saveThenEdit(p, profile);
+    QVERIFY(editor(profile)->isVisibleTo(profile));
+
+    const auto texts = p.db().itemTexts().all();
+    QVERIFY(texts.ok());
+    const auto shared = std::make_shared<const ItemTexts>(texts.value());
+    const auto facetsOf = [&](const Person& person) {
+        ScoringInput input;
+        input.answers = answers(person.seed);
+        input.ageText = QStringLiteral("15");
+        input.sexText = ScoringTexts::kBoy;
+        input.fullName = person.name;
+        input.itemTexts = shared;
+        return Scorer(TestEnv::installedTables()).score(input).facets();
+    };
+    const FacetResults mine = facetsOf(kFirst);
+    const FacetResults other = facetsOf(kSecond);
+    QVERIFY(mine.complete());
+    QCOMPARE(profile->run().facets(), mine);
+    QVERIFY(mine.raw != other.raw);
+    QVERIFY(mine.baseRate != other.baseRate);
+
+    button(profile, 8)->click();
+    QTRY_COMPARE(p.f.env->reports->shown.size(), 1);
+    QVERIFY(p.dialogs().shown.isEmpty());
+    QVERIFY(p.f.main->isEnabled());
+    QVERIFY(profile->isVisible());
+    QCOMPARE(bottomButtonsShown(profile), std::optional<bool>(true));
+    QVERIFY(profile->findChild<QWidget*>(QStringLiteral("Label2"))->isVisibleTo(profile));
+    QVERIFY(!profile->findChild<QWidget*>(QStringLiteral("GroupBox1"))->isVisibleTo(profile));
+
+    const FakeReportViewer::Shown shown = p.f.env->reports->shown.first();
+    QCOMPARE(shown.documentName, QStringLiteral("TORV-Facets"));
+    const QString text = pdfText(shown.pages);
+    QVERIFY(text.contains(PdfText::normalised(profile->identityLine())));
+    // The same report made from either examinee's facet results: only the first one's matches.
+    const auto values = ProfileOutputs::reportValues(*profile, *p.f.env->context);
+    QVERIFY(values.ok());
+    const auto reportOf = [&](const FacetResults& facets) {
+        const FacetReportValues rows{facets.raw, facets.baseRate, facets.facetText, facets.noteworthyText};
+        const auto built = ReportBuild::facetReport(p.f.env->context->paths.programDir, values.value(), rows);
+        return built.ok() ? pdfText(built->layOut()) : built.error();
+    };
+    QCOMPARE(text, reportOf(mine));
+    QVERIFY(text != reportOf(other));
+    QVERIFY(!text.contains(PdfText::normalised(QStringLiteral("سطر اول تفسير"))));
+}
+
 void tst_ProfileOutputs::failedReport_data()
 {
+    QTest::addColumn<int>("index");
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("template missing") << "template" << "TORV1.fr3";
-    QTest::newRow("settings unreadable") << "settings" << "مشخصات كلينيك خوانده نشد";
+    QTest::newRow("profile template missing") << 1 << "template" << "TORV1.fr3";
+    QTest::newRow("settings unreadable") << 1 << "settings" << "مشخصات كلينيك خوانده نشد";
+    QTest::newRow("facet template missing") << 8 << "template" << "TORV.fr3";
+    QTest::newRow("facet results incomplete")
+        << 8 << "item texts" << "محاسبه ابعاد اين آزمودني كامل نشده است؛ گزارش ابعاد چاپ نمي شود.\nجدول QUS براي ID=";
 }
 
 // The reason is shown in a box; no report; both windows stay usable.
 void tst_ProfileOutputs::failedReport()
 {
+    QFETCH(int, index);
     QFETCH(QString, obstacle);
     QFETCH(QString, detail);
     Program p;
+    // Without the item texts the noteworthy responses need, the facet step stops short while
+    // the scales stand, and the profile opens all the same.
+    if (obstacle == QLatin1String("item texts"))
+        QVERIFY(QSqlQuery(p.db().db()).exec(QStringLiteral("DELETE FROM \"QUS\"")));
     QPointer<FrmProfile2> profile = p.handOff(kFirst);
     QVERIFY(profile);
     QTemporaryDir empty;
     if (obstacle == QLatin1String("template"))
         p.f.env->context->paths.programDir = empty.path();
-    else
+    else if (obstacle == QLatin1String("settings"))
         QVERIFY(QSqlQuery(p.db().db()).exec(QStringLiteral("ALTER TABLE \"Theme\" RENAME TO \"Gone\"")));
 
-    button(profile, 1)->click();
+    button(profile, index)->click();
     QTRY_COMPARE(p.dialogs().shown.size(), 1);
     const FakeDialogs::Shown box = p.dialogs().shown.first();
     QCOMPARE(box.title, QStringLiteral("خطا"));
