@@ -4,8 +4,11 @@
 
 #include "../ui/ShellFixture.h"
 
+#include "FrmProfile2.h"
 #include "FrmTest.h"
 #include "Progress.h"
+#include "ReportPreview.h"
+#include "ReportViewer.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -29,6 +32,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -148,6 +152,41 @@ QWidget* pickAndHold(Desk& desk, Action action)
     return window;
 }
 
+// The program's own preview, left open for the picture where the program waits for the user to
+// close it.
+class OpenPreviews final : public ReportViewer {
+public:
+    explicit OpenPreviews(Dialogs& dialogs) : m_dialogs(dialogs) {}
+
+    void show(QWidget* parent, const ReportPages& pages, const QString& documentName) override
+    {
+        auto* preview = new ReportPreview(pages, documentName, m_dialogs, m_printer, QDir::tempPath(), parent);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowModality(Qt::ApplicationModal);
+        preview->show();
+    }
+
+private:
+    Dialogs& m_dialogs;
+    QtReportPrinter m_printer;
+};
+
+// The profile report of the examinee with the complete sheet, asked for from the profile window.
+QWidget* profileReport(Desk& desk)
+{
+    desk.shell.env->context->reports = std::make_shared<OpenPreviews>(*desk.shell.env->dialogs);
+    QWidget* results = pickAndWait(desk, desk.press(Action::Results), "PushButtonProfile");
+    results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
+    QWidget* profile = nullptr;
+    QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000);
+    if (!profile)
+        return nullptr;
+    profile->findChild<QPushButton*>(QStringLiteral("PButton1(1)"))->click();
+    ReportPreview* preview = nullptr;
+    QTest::qWaitFor([&] { return (preview = profile->findChild<ReportPreview*>()) != nullptr; }, 5000);
+    return preview;
+}
+
 QWidget* settingsOnTab(const Desk& desk, int tab)
 {
     QWidget* settings = desk.press(Action::Setting);
@@ -164,10 +203,12 @@ QWidget* shown(QDialog* dialog)
 }
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
-// centred on the main window (the main window itself: centred on the screen).
+// centred on the main window (the main window itself: centred on the screen), or on the
+// window it belongs to when overParent.
 struct Place {
     std::optional<int> left;
     std::optional<int> top;
+    bool overParent = false;
 };
 
 // How a window is made.
@@ -222,6 +263,7 @@ const QList<Window>& windows()
         {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
          {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
         {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
+        {"ReportPreview", {std::nullopt, std::nullopt, true}, profileReport},
         {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
          Kind::Fixed},
         {"qt-message-box", {},
@@ -388,15 +430,24 @@ void TestWindowsOnScreen::everyWindow()
         const QStringList found = faults(window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         const bool isMain = window == desk.main();
-        const QRect over = isMain ? screen : desk.main()->frameGeometry();
+        const QRect over = isMain                  ? screen
+                           : entry.place.overParent ? window->parentWidget()->window()->frameGeometry()
+                                                    : desk.main()->frameGeometry();
+        // Centred as far as the screen lets it: a window larger than the room beside the one
+        // it is centred on is pushed back onto the screen.
+        const auto centred = [](int middle, int length, int first, int last) {
+            return std::clamp(middle - length / 2, first, std::max(first, last - length + 1)) + length / 2;
+        };
         if (entry.place.left)
             QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
         else
-            QVERIFY2(qAbs(frame.center().x() - over.center().x()) <= 2, "not centred across");
+            QVERIFY2(qAbs(frame.center().x() - centred(over.center().x(), frame.width(), screen.left(), screen.right())) <= 2,
+                     "not centred across");
         if (entry.place.top)
             QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
         else
-            QVERIFY2(qAbs(frame.center().y() - over.center().y()) <= 2, "not centred up and down");
+            QVERIFY2(qAbs(frame.center().y() - centred(over.center().y(), frame.height(), screen.top(), screen.bottom())) <= 2,
+                     "not centred up and down");
     }
 
 }
