@@ -69,11 +69,12 @@ struct Program {
     FakeDialogs& dialogs() const { return *f.env->dialogs; }
     UserDatabase& db() const { return f.env->db(); }
 
-    // Opens the results window from the toolbar, scores the examinee and presses "پروفايل".
-    FrmProfile2* handOff(const Person& p)
+    // Opens the results window from the toolbar and scores the examinee; the window is left
+    // open with its run, or null when the run did not finish.
+    FrmResaltat* score(const Person& p)
     {
         f.click(f.main.get(), QStringLiteral("PushButtonResaltat"));
-        QPointer<FrmResaltat> results = f.windows().find<FrmResaltat>(QStringLiteral("FrmResaltat"));
+        FrmResaltat* results = f.windows().find<FrmResaltat>(QStringLiteral("FrmResaltat"));
         if (!results)
             return nullptr;
         auto* grid = results->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
@@ -84,7 +85,16 @@ struct Program {
         }
         if (!QTest::qWaitFor([&] { return profile->isEnabled(); }, 3000))
             return nullptr;
-        profile->click();
+        return results;
+    }
+
+    // Scores the examinee and presses "پروفايل".
+    FrmProfile2* handOff(const Person& p)
+    {
+        QPointer<FrmResaltat> results = score(p);
+        if (!results)
+            return nullptr;
+        results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
         // The results window is gone once the events have run, as for a user.
         if (!QTest::qWaitFor([&] { return results.isNull(); }, 3000))
             return nullptr;

@@ -130,16 +130,14 @@ void tst_ProfileOutputs::profileReport()
     QCOMPARE(showsLogo(shown.pages), logo);
 }
 
-// The facet report prints the facet results of the run the window was handed: those of the
-// examinee whose profile was open before, scored in the same program, never reach it. Afterwards the main window is usable,
-// the profile stays open with its buttons and title, and the interpretation panel stays closed.
+// The facet report prints the facet results of the run the window was handed. The main window
+// is usable after a report while the profile stays open, so the user can score another
+// examinee in the meantime: that later run never reaches the report. After each report the
+// profile keeps its buttons and title and the interpretation panel stays closed.
 void tst_ProfileOutputs::facetReport()
 {
     Program p;
-    QPointer<FrmProfile2> profile = p.handOff(kSecond);
-    QVERIFY(profile);
-    QVERIFY(p.f.env->context->windows->close(FrmProfile2::kName));
-    profile = p.handOff(kFirst);
+    QPointer<FrmProfile2> profile = p.handOff(kFirst);
     QVERIFY(profile);
     saveThenEdit(p, profile);
     QVERIFY(editor(profile)->isVisibleTo(profile));
@@ -163,18 +161,33 @@ void tst_ProfileOutputs::facetReport()
     QVERIFY(mine.raw != other.raw);
     QVERIFY(mine.baseRate != other.baseRate);
 
-    button(profile, 8)->click();
-    QTRY_COMPARE(p.f.env->reports->shown.size(), 1);
-    QVERIFY(p.dialogs().shown.isEmpty());
-    QVERIFY(p.f.main->isEnabled());
-    QVERIFY(profile->isVisible());
-    QCOMPARE(bottomButtonsShown(profile), std::optional<bool>(true));
-    QVERIFY(profile->findChild<QWidget*>(QStringLiteral("Label2"))->isVisibleTo(profile));
-    QVERIFY(!profile->findChild<QWidget*>(QStringLiteral("GroupBox1"))->isVisibleTo(profile));
+    const auto report = [&] {
+        const int count = p.f.env->reports->shown.size();
+        button(profile, 8)->click();
+        QVERIFY(QTest::qWaitFor([&] { return p.f.env->reports->shown.size() == count + 1; }, 3000));
+        QVERIFY(p.dialogs().shown.isEmpty());
+        QVERIFY(p.f.main->isEnabled());
+        QVERIFY(profile->isVisible());
+        QCOMPARE(bottomButtonsShown(profile), std::optional<bool>(true));
+        QVERIFY(profile->findChild<QWidget*>(QStringLiteral("Label2"))->isVisibleTo(profile));
+        QVERIFY(!profile->findChild<QWidget*>(QStringLiteral("GroupBox1"))->isVisibleTo(profile));
+        QCOMPARE(p.f.env->reports->shown.last().documentName, QStringLiteral("TORV-Facets"));
+    };
+    report();
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<FrmResaltat> results = p.score(kSecond);
+    QVERIFY(results);
+    QCOMPARE(results->completedRun()->run.facets(), other);
+    p.f.click(results, QStringLiteral("PushButtonExit"));
+    QTRY_VERIFY(results.isNull());
+    p.dialogs().shown.clear();
+    report();
+    if (QTest::currentTestFailed())
+        return;
 
-    const FakeReportViewer::Shown shown = p.f.env->reports->shown.first();
-    QCOMPARE(shown.documentName, QStringLiteral("TORV-Facets"));
-    const QString text = pdfText(shown.pages);
+    const QString text = pdfText(p.f.env->reports->shown.last().pages);
+    QCOMPARE(pdfText(p.f.env->reports->shown.first().pages), text);
     QVERIFY(text.contains(PdfText::normalised(profile->identityLine())));
     // The same report made from either examinee's facet results: only the first one's matches.
     const auto values = ProfileOutputs::reportValues(*profile, *p.f.env->context);
