@@ -72,6 +72,21 @@ class tst_TorvReport : public QObject {
 
     Run report(const QStringList& output) const { return run(QStringList{m_userDb, referenceDb(), kCode} + output); }
 
+    // Runs the tool for one report and reads back the pages it wrote; none when it failed.
+    QStringList reportPages(const QString& kind, const QString& pdf) const
+    {
+        const Run made = report({QStringLiteral("--report"), kind, pdf});
+        if (made.exitCode != 0 || !made.errors.isEmpty()) {
+            qWarning("torv-report exited with %d: %s", made.exitCode, qPrintable(made.errors));
+            return {};
+        }
+        QString error;
+        const QStringList pages = PdfText::pages(pdf, &error);
+        if (pages.isEmpty())
+            qWarning("%s", qPrintable(error));
+        return pages;
+    }
+
     // The pictures a PDF holds, by pdfimages.
     static int pictureCount(const QString& pdf)
     {
@@ -158,12 +173,8 @@ private slots:
         QFETCH(bool, logo);
         setLogo(logo);
         const QString pdf = out(QStringLiteral("profile.pdf"));
-        const Run made = report({QStringLiteral("--report"), QStringLiteral("profile"), pdf});
-        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
-        QCOMPARE(made.errors, QString());
-        QString error;
-        const QStringList pages = PdfText::pages(pdf, &error);
-        QVERIFY2(pages.size() == 1, qPrintable(error));
+        const QStringList pages = reportPages(QStringLiteral("profile"), pdf);
+        QCOMPARE(pages.size(), 1);
         const QString text = PdfText::normalised(pages.first());
         const QString identity = Scorer(TestEnv::installedTables()).score(sampleInput()).identityLine();
         QVERIFY(!identity.isEmpty());
@@ -178,12 +189,8 @@ private slots:
     void facetReport()
     {
         const QString pdf = out(QStringLiteral("facets.pdf"));
-        const Run made = report({QStringLiteral("--report"), QStringLiteral("facets"), pdf});
-        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
-        QCOMPARE(made.errors, QString());
-        QString error;
-        const QStringList pages = PdfText::pages(pdf, &error);
-        QVERIFY2(pages.size() >= 2, qPrintable(error));
+        const QStringList pages = reportPages(QStringLiteral("facets"), pdf);
+        QVERIFY(pages.size() >= 2);
         const ScoreRun expected = expectedRun();
         const FacetResults& facets = expected.facets();
         QVERIFY(facets.complete());
