@@ -17,13 +17,16 @@ Intervals shortIntervals()
     i.capture = 20;
     i.tick = 20;
     i.networkTimeout = 5000;
+    i.noticeDisplay = 5000;
+    i.noticeSlide = 20;
     return i;
 }
 
 TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
       clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30)))),
-      installer(std::make_shared<FakeInstallerLauncher>())
+      installer(std::make_shared<FakeInstallerLauncher>()),
+      network(std::make_shared<FakeNetworkStatus>())
 {
     // Window tests start the application as the program does (names, right to left, fonts).
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -43,6 +46,7 @@ TestEnv::TestEnv()
     }
     context = opened.value();
     context->installer = installer;
+    context->network = network;
 }
 
 QString TestEnv::programDir()

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "FakeDialogs.h"
 #include "FakeInstallerLauncher.h"
+#include "FakeNetworkStatus.h"
 
 #include <QTemporaryDir>
 
@@ -10,7 +11,7 @@
 
 // A fresh program for one test: the built program folder, a temporary user data folder
 // holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
-// clock, short waits and an installer launcher that starts nothing.
+// clock, short waits, an installer launcher that starts nothing and a network that is up.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -24,6 +25,7 @@ public:
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<FakeInstallerLauncher> installer;
+    std::shared_ptr<FakeNetworkStatus> network;
 
     UserDatabase& db() const { return *context->userDb; }
 

@@ -6,6 +6,7 @@
 #include "InstallerLauncher.h"
 #include "Intervals.h"
 #include "ItemTextService.h"
+#include "NetworkStatus.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
 #include "WindowRegistry.h"
@@ -23,4 +24,5 @@ struct AppContext {
     std::shared_ptr<ItemTextService> itemTexts;
     std::shared_ptr<WindowRegistry> windows;
     std::shared_ptr<InstallerLauncher> installer;
+    std::shared_ptr<NetworkStatus> network;  // asked before the update host is
 };
