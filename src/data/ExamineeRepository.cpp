@@ -157,6 +157,6 @@ Status ExamineeRepository::saveInterpretation(const QString& code, const QString
     if (!status.ok())
         return status;
     if (query.numRowsAffected() != 1)
-        return Status::failure(QStringLiteral("no examinee with code %1").arg(code));
+        return Status::failure(QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(code));
     return Status::success();
 }

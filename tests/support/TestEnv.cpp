@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "ReferenceDatabase.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -26,7 +27,8 @@ TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
       clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30)))),
       installer(std::make_shared<FakeInstallerLauncher>()),
-      network(std::make_shared<FakeNetworkStatus>())
+      network(std::make_shared<FakeNetworkStatus>()),
+      reports(std::make_shared<FakeReportViewer>())
 {
     // Window tests start the application as the program does (names, right to left, fonts).
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -47,6 +49,7 @@ TestEnv::TestEnv()
     context = opened.value();
     context->installer = installer;
     context->network = network;
+    context->reports = reports;
 }
 
 QString TestEnv::programDir()
@@ -57,4 +60,15 @@ QString TestEnv::programDir()
 QString TestEnv::fixture(const QString& name)
 {
     return QDir(QStringLiteral(TORV_TEST_FIXTURES)).filePath(name);
+}
+
+const ReferenceTables& TestEnv::installedTables()
+{
+    static const ReferenceTables tables = [] {
+        auto loaded = ReferenceDatabase::load(QDir(programDir()).filePath(QStringLiteral("Theme.skn")));
+        if (!loaded.ok())
+            qFatal("cannot load the reference tables: %s", qPrintable(loaded.error()));
+        return loaded.value();
+    }();
+    return tables;
 }

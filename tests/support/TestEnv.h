@@ -4,6 +4,8 @@
 #include "FakeDialogs.h"
 #include "FakeInstallerLauncher.h"
 #include "FakeNetworkStatus.h"
+#include "FakeReportViewer.h"
+#include "ReferenceTables.h"
 
 #include <QTemporaryDir>
 
@@ -11,7 +13,8 @@
 
 // A fresh program for one test: the built program folder, a temporary user data folder
 // holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
-// clock, short waits, an installer launcher that starts nothing and a network that is up.
+// clock, short waits, an installer launcher that starts nothing, a report viewer that keeps
+// the reports it is asked to show and a network that is up.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -26,12 +29,15 @@ public:
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<FakeInstallerLauncher> installer;
     std::shared_ptr<FakeNetworkStatus> network;
+    std::shared_ptr<FakeReportViewer> reports;  // reports asked for, in place of the preview
 
     UserDatabase& db() const { return *context->userDb; }
 
     // The built program folder (seed Torv.mdb, Theme.skn, ...).
     static QString programDir();
     static QString fixture(const QString& name);
+    // The reference tables of the built program folder, read once; a failure ends the test run.
+    static const ReferenceTables& installedTables();
 
 private:
     QString m_error;

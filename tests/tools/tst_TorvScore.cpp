@@ -1,4 +1,6 @@
 #include "Connection.h"
+#include "InterpretationText.h"
+#include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -79,6 +81,34 @@ QString makeUserDatabase(const QTemporaryDir& dir, QList<Made>& made)
     return status.ok() ? QString() : status.error();
 }
 
+// Reads a field back: \r, \n, \t and \\ stand for CR, LF, tab and a backslash.
+QString unescape(const QString& field)
+{
+    QString out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] != u'\\' || i + 1 == field.size()) {
+            out += field[i];
+            continue;
+        }
+        const QChar next = field[++i];
+        out += next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+    }
+    return out;
+}
+
+QString runSql(const QString& path, const QStringList& statements)
+{
+    auto connection = Connection::open(path, Connection::Mode::ReadWrite);
+    if (!connection.ok())
+        return connection.error();
+    QSqlQuery query(connection.value()->db());
+    for (const QString& sql : statements) {
+        if (!query.exec(sql))
+            return query.lastError().text();
+    }
+    return {};
+}
+
 }  // namespace
 
 class tst_TorvScore : public QObject {
@@ -139,6 +169,55 @@ private slots:
         qInfo("%s", qPrintable(out.trimmed()));
         QVERIFY(out.startsWith(QStringLiteral("3000 examinees in ")));
         QVERIFY(out.contains(QStringLiteral(" examinees per second")));
+    }
+
+    // --profile adds the code line and the interpretation text of each run, escaped, and two
+    // empty fields for a run that stopped.
+    void profileFields()
+    {
+        const QString userDb = m_dir.filePath(QStringLiteral("profile.mdb"));
+        const QString referenceDb = m_dir.filePath(QStringLiteral("profile.skn"));
+        QVERIFY(QFile::copy(m_userDb, userDb) && QFile::copy(m_referenceDb, referenceDb));
+        for (const QString& path : {userDb, referenceDb})
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QString error = runSql(userDb, {QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", "
+                                                       "\"Geschlecht\") VALUES ('9999', 'x', '12', 'پسر')")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A canned text with every character that needs escaping.
+        const QString special = QStringLiteral("a\tb\\c\r\nd");
+        error = runSql(referenceDb, {QStringLiteral("UPDATE \"Themf\" SET \"Taf\" = '%1' WHERE \"Code\" = '1'").arg(special)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QProcess process;
+        process.start(QStringLiteral(TORV_SCORE_EXE), {QStringLiteral("--profile"), userDb, referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardError().isEmpty());
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), kExaminees + 2);
+
+        const auto tables = ReferenceDatabase::load(referenceDb);
+        QVERIFY(tables.ok());
+        const Scorer scorer(tables.value());
+        int special1 = 0;
+        for (int n = 0; n < kExaminees; ++n) {
+            const QStringList fields = QString::fromUtf8(lines[n]).split(u'\t');
+            QCOMPARE(fields.size(), 1 + ScoreCells::kCount + 2);
+            const ScoreRun run = scorer.score(m_made[n].input);
+            QVERIFY(run.completed());
+            std::array<QString, 27> rates;
+            for (int row = 0; row < 27; ++row)
+                rates[row] = run.cell(ScoreCells::finalBR(row));
+            QCOMPARE(fields[1 + ScoreCells::kCount], PersonalityCode::line(rates, tables->rankings));
+            const QString text = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), *tables).text;
+            QCOMPARE(unescape(fields[2 + ScoreCells::kCount]), text);
+            special1 += text.contains(special) ? 1 : 0;
+        }
+        QVERIFY(special1 > 0);
+        const QStringList stopped = QString::fromUtf8(lines[kExaminees]).split(u'\t');
+        QCOMPARE(stopped.size(), 1 + ScoreCells::kCount + 2);
+        QCOMPARE(stopped[0], QStringLiteral("9999"));
+        QVERIFY(stopped[1 + ScoreCells::kCount].isEmpty() && stopped[2 + ScoreCells::kCount].isEmpty());
     }
 
     void badArgumentsAndFiles()

@@ -1,6 +1,5 @@
 #include "FrmResaltat.h"
 
-#include "ReferenceDatabase.h"
 #include "ScaleKey.h"
 #include "ScoreCells.h"
 #include "Scorer.h"
@@ -21,21 +20,9 @@ namespace {
 
 const QString kWait = QStringLiteral("لطفا كمي صبر كنيد...");
 
-// The installed norm tables, read once for all tests: what the window must agree with.
-const ReferenceTables& installedTables()
-{
-    static const ReferenceTables tables = [] {
-        auto loaded = ReferenceDatabase::load(QDir(TestEnv::programDir()).filePath(QStringLiteral("Theme.skn")));
-        if (!loaded.ok())
-            qFatal("cannot load the reference tables: %s", qPrintable(loaded.error()));
-        return loaded.value();
-    }();
-    return tables;
-}
-
 const Scorer& scorer()
 {
-    static const Scorer instance(installedTables());
+    static const Scorer instance(TestEnv::installedTables());
     return instance;
 }
 

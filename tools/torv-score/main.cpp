@@ -3,12 +3,19 @@
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
 //                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
+//   torv-score --profile USER_DB REFERENCE_DB    each line goes on with the personality code line
+//                                                and the interpretation text of the run; inside a
+//                                                text CR, LF, tab and backslash are written \r, \n,
+//                                                \t and \\; a run that did not complete has both
+//                                                fields empty
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
 // of --repeat is the scoring alone.
 
 #include "Connection.h"
 #include "ExamineeRepository.h"
+#include "InterpretationText.h"
+#include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "Sql.h"
@@ -28,6 +35,7 @@ namespace {
 
 struct Options {
     int repeat = 0;
+    bool profile = false;
     QString userDb;
     QString referenceDb;
 };
@@ -41,6 +49,8 @@ bool parse(const QStringList& args, Options& options)
             options.repeat = args[++i].toInt(&ok);
             if (!ok || options.repeat < 1)
                 return false;
+        } else if (args[i] == QLatin1String("--profile")) {
+            options.profile = true;
         } else {
             files << args[i];
         }
@@ -80,6 +90,39 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
+// A text as one tab-separated field: its control characters and backslashes escaped.
+QString field(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The personality code line and the interpretation text of a completed run, as the profile
+// shows and builds them; two empty fields for a run that stopped.
+QString profileFields(const ScoreRun& run, const ReferenceTables& tables, const QString& code)
+{
+    if (!run.completed())
+        return QStringLiteral("\t\t");
+    std::array<QString, 27> rates;
+    for (int row = 0; row < ScoreCells::kScaleCount; ++row)
+        rates[row] = run.cell(ScoreCells::finalBR(row));
+    const auto built = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), tables);
+    if (!built.problem.isEmpty())
+        std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(built.problem));
+    return QLatin1Char('\t') + field(PersonalityCode::line(rates, tables.rankings)) + QLatin1Char('\t')
+        + field(built.text);
+}
+
 int fail(const QString& text)
 {
     std::fprintf(stderr, "torv-score: %s\n", qUtf8Printable(text));
@@ -93,7 +136,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: torv-score [--repeat N] USER_DB REFERENCE_DB\n");
+        std::fprintf(stderr, "usage: torv-score [--repeat N] [--profile] USER_DB REFERENCE_DB\n");
         return 2;
     }
     const auto tables = ReferenceDatabase::load(options.referenceDb);
@@ -145,6 +188,8 @@ int main(int argc, char* argv[])
             if (cell != ScoreCells::kNormLookup)
                 line += run.cell(cell);
         }
+        if (options.profile)
+            line += profileFields(run, tables.value(), codes[i]);
         line += QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stdout);
     }

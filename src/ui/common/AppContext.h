@@ -7,6 +7,7 @@
 #include "Intervals.h"
 #include "ItemTextService.h"
 #include "NetworkStatus.h"
+#include "ReportViewer.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
 #include "WindowRegistry.h"
@@ -24,5 +25,6 @@ struct AppContext {
     std::shared_ptr<ItemTextService> itemTexts;
     std::shared_ptr<WindowRegistry> windows;
     std::shared_ptr<InstallerLauncher> installer;
+    std::shared_ptr<ReportViewer> reports;  // the preview of printed reports
     std::shared_ptr<NetworkStatus> network;  // asked before the update host is
 };

@@ -45,6 +45,8 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->windows = std::make_shared<WindowRegistry>();
     context->installer = std::make_shared<DesktopInstallerLauncher>();
     context->network = std::make_shared<QtNetworkStatus>();
+    context->reports = std::make_shared<PreviewReportViewer>(context->dialogs, std::make_shared<QtReportPrinter>(),
+                                                             paths.documentsDir);
     return context;
 }
 

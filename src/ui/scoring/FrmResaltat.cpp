@@ -1,6 +1,8 @@
 #include "FrmResaltat.h"
 
 #include "Fonts.h"
+#include "FrmProfile2.h"
+#include "MainWindow.h"
 #include "ReferenceDatabase.h"
 #include "ScoreCells.h"
 #include "ScoreSheetView.h"
@@ -138,6 +140,7 @@ void FrmResaltat::buildUi()
         button->setMinimumWidth(110);
     }
     connect(m_exit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_profile, &QPushButton::clicked, this, &FrmResaltat::openProfileForm);
 
     auto* barLayout = new QHBoxLayout(m_bar);
     barLayout->addWidget(m_profile);
@@ -257,7 +260,7 @@ bool FrmResaltat::ensureScorer()
         showError(Text::kTablesFailed, loaded.error());
         return false;
     }
-    m_tables = std::make_unique<ReferenceTables>(std::move(loaded.value()));
+    m_tables = std::make_shared<const ReferenceTables>(std::move(loaded.value()));
     m_scorer = std::make_unique<Scorer>(*m_tables);
     return true;
 }
@@ -294,4 +297,18 @@ bool FrmResaltat::showMessages(const ScoreRun& run)
 void FrmResaltat::showError(const QString& lead, const QString& error)
 {
     m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
+}
+
+void FrmResaltat::openProfileForm()
+{
+    if (!m_completed)
+        return;
+    // The profile takes its own copy of the run; this window and its sheet then go.
+    const std::shared_ptr<AppContext> context = m_context;
+    FrmProfile2* profile = FrmProfile2::open(context, *m_completed, m_tables);
+    close();
+    MainWindow::setEnabled(*context->windows, false);
+    profile->show();
+    profile->raise();
+    profile->activateWindow();
 }

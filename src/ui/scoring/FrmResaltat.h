@@ -60,6 +60,8 @@ private:
     // False when the window went away while a box was up.
     bool showMessages(const ScoreRun& run);
     void showError(const QString& lead, const QString& error);
+    // Hands the completed run to the interpretation profile and closes this window.
+    void openProfileForm();
 
     std::shared_ptr<AppContext> m_context;
 
@@ -73,7 +75,7 @@ private:
     QTimer* m_runTimer = nullptr;
 
     QList<Examinee> m_examinees;
-    std::unique_ptr<ReferenceTables> m_tables;  // loaded once, on the window's first run
+    std::shared_ptr<const ReferenceTables> m_tables;  // loaded once, on the window's first run; the profile shares it
     std::unique_ptr<Scorer> m_scorer;
     ScoreRun m_run;
     std::optional<CompletedRun> m_completed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppContext.h"
+#include "MainWindow.h"
 #include "ThemeService.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ public:
     // must stay up while the main window is hidden (backup). Returning nullptr shows nothing.
     using Opener = std::function<QWidget*(const std::shared_ptr<AppContext>& context, QWidget* owner)>;
 
-    static inline const QString kName = QStringLiteral("FrmMain");
+    static inline const QString kName = MainWindow::kName;
 
     explicit FrmMain(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
 

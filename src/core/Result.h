@@ -4,7 +4,8 @@
 
 #include <utility>
 
-// Outcome of a data-layer step: success, or the error text to show the user.
+// Outcome of a step that can fail (a database access, a file, a report): success, or the
+// error text to show the user. Errors cross the layers as these values, never as exceptions.
 class [[nodiscard]] Status {
 public:
     static Status success() { return Status(); }

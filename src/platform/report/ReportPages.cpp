@@ -1,0 +1,490 @@
+#include "ReportPages.h"
+
+#include "ReportTemplate.h"
+#include "ReportTexts.h"
+
+#include <QFont>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Text is laid out once on a fine grid that no output device depends on, so the preview,
+// the printer and a PDF break every line at the same place.
+constexpr double kLayoutDpi = 1200;
+constexpr double kPxPerMm = kLayoutDpi / 25.4;
+constexpr double kEpsilon = 1e-6;
+
+const QPaintDevice* layoutDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = int(std::lround(kLayoutDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
+QFont memoFont(const ReportObject& object)
+{
+    QFont font(object.fontFamily);
+    font.setPointSizeF(object.fontSize);
+    font.setBold(object.bold);
+    font.setItalic(object.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// A memo's text broken into lines for the width of its box. Positions are in layout pixels.
+struct MemoText {
+    struct Line {
+        int paragraph;
+        int index;
+        double top;
+        double height;
+    };
+    std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+    std::vector<Line> lines;
+
+    double heightMm() const { return lines.empty() ? 0 : (lines.back().top + lines.back().height) / kPxPerMm; }
+};
+
+std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& text)
+{
+    auto memo = std::make_shared<MemoText>();
+    if (text.isEmpty())
+        return memo;
+    QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
+        paragraphs.removeLast();  // a closing line break starts no new line
+    const QFont font = memoFont(object);
+    const double width = std::max(1.0, (object.rect.width() - 2 * object.padding) * kPxPerMm);
+    QTextOption option(object.alignment & Qt::AlignHorizontal_Mask);
+    option.setAlignment(option.alignment() | Qt::AlignAbsolute);
+    option.setTextDirection(object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // A word wider than the box is broken rather than cut off.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    double y = 0;
+    for (const QString& paragraph : paragraphs) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font, layoutDevice());
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            memo->lines.push_back({int(memo->paragraphs.size()), line.lineNumber(), y, line.height()});
+            y += line.height();
+        }
+        layout->endLayout();
+        memo->paragraphs.push_back(std::move(layout));
+    }
+    return memo;
+}
+
+}  // namespace
+
+// One object, or one page's share of a memo, placed on an output page.
+struct PlacedItem {
+    const ReportObject* object = nullptr;
+    QRectF rect;  // millimetres on the page
+    std::shared_ptr<MemoText> memo;
+    int firstLine = 0;
+    int endLine = 0;
+    double textTop = 0;  // millimetres: where the first line's top stands
+    QImage picture;
+};
+
+struct OutputPage {
+    QSizeF size;
+    std::vector<PlacedItem> items;
+};
+
+struct ReportPages::Data {
+    std::shared_ptr<const ReportTemplate> reportTemplate;  // the items point into it
+    std::vector<OutputPage> pages;
+};
+
+namespace {
+
+// The body of one template page runs as a strip through as many output pages as it needs:
+// the first page up to the flow bottom, each further one from the top margin to it.
+class Strip {
+public:
+    Strip(double top, double bottom) : m_top(top), m_bottom(bottom), m_height(bottom - top) {}
+
+    int pageOf(double v) const { return v < m_bottom - kEpsilon ? 0 : 1 + int(std::floor((v - m_bottom) / m_height + kEpsilon)); }
+    double pageEnd(int page) const { return m_bottom + page * m_height; }
+    double pageStart(int page) const { return page == 0 ? 0 : m_bottom + (page - 1) * m_height; }
+    double onPage(double v, int page) const { return page == 0 ? v : m_top + (v - pageStart(page)); }
+    double height() const { return m_height; }
+
+private:
+    double m_top, m_bottom, m_height;
+};
+
+class PageLayout {
+public:
+    PageLayout(const ReportPage& page, const QHash<QString, QString>& texts, const QHash<QString, QImage>& pictures,
+               const QHash<QString, double>& lengths)
+        : m_page(page), m_texts(texts), m_pictures(pictures), m_lengths(lengths)
+    {
+    }
+
+    std::vector<OutputPage> run()
+    {
+        std::vector<PlacedItem> footer;
+        double flowBottom = m_page.size.height() - m_page.bottomMargin;
+        std::vector<const ReportObject*> body;
+        for (const ReportObject& object : m_page.objects) {
+            if (object.footer) {
+                footer.push_back(placeFooter(object));
+                flowBottom = std::min(flowBottom, footer.back().rect.top());
+            } else {
+                body.push_back(&object);
+            }
+        }
+        // A footer that leaves no room is drawn over rather than let the body run forever.
+        if (flowBottom - m_page.topMargin < 20)
+            flowBottom = m_page.size.height() - m_page.bottomMargin;
+        const Strip strip(m_page.topMargin, flowBottom);
+        std::stable_sort(body.begin(), body.end(), [](const ReportObject* a, const ReportObject* b) {
+            return a->rect.top() < b->rect.top() - kEpsilon;
+        });
+        for (const ReportObject* object : body)
+            placeBody(*object, strip);
+        // Objects are painted in the template's order, so a band or frame listed first lies under
+        // what follows it wherever the growth of the text put them.
+        std::stable_sort(m_placed.begin(), m_placed.end(), [](const auto& a, const auto& b) {
+            return a.second.object < b.second.object;
+        });
+        std::vector<OutputPage> pages(size_t(m_lastPage + 1));
+        for (OutputPage& page : pages) {
+            page.size = m_page.size;
+            page.items = footer;
+        }
+        for (auto& [page, item] : m_placed)
+            pages[size_t(page)].items.push_back(std::move(item));
+        return pages;
+    }
+
+private:
+    PlacedItem base(const ReportObject& object) const
+    {
+        PlacedItem item;
+        item.object = &object;
+        item.rect = object.rect;
+        switch (object.type) {
+        case ReportObject::Type::Memo:
+            item.memo = layOutText(object, m_texts.value(object.name, object.text));
+            item.endLine = int(item.memo->lines.size());
+            break;
+        case ReportObject::Type::Picture:
+            item.picture = m_pictures.value(object.name);
+            break;
+        case ReportObject::Type::Shape:
+            if (!object.name.isEmpty() && m_lengths.contains(object.name)
+                && object.shapeKind == ReportObject::ShapeKind::Rectangle) {
+                const double width = std::max(0.0, m_lengths.value(object.name) * object.unit);
+                const double left = object.anchorRight ? object.rect.right() - width : object.rect.left();
+                item.rect = QRectF(left, object.rect.top(), width, object.rect.height());
+            }
+            break;
+        }
+        return item;
+    }
+
+    // Top of the text block inside a box of the given height.
+    static double textOffset(const ReportObject& object, double boxHeight, double textHeight)
+    {
+        const double free = boxHeight - 2 * object.padding - textHeight;
+        if (free <= 0 || (object.alignment & Qt::AlignTop))
+            return object.padding;
+        return object.padding + ((object.alignment & Qt::AlignBottom) ? free : free / 2);
+    }
+
+    // A footer memo keeps its bottom and grows upwards.
+    PlacedItem placeFooter(const ReportObject& object) const
+    {
+        PlacedItem item = base(object);
+        if (item.memo) {
+            const double needed = item.memo->heightMm() + 2 * object.padding;
+            if (needed > item.rect.height())
+                item.rect.setTop(item.rect.bottom() - needed);
+            item.textTop = item.rect.top() + textOffset(object, item.rect.height(), item.memo->heightMm());
+        }
+        return item;
+    }
+
+    // How far the objects above y have been pushed down by the growth of what stands above them.
+    double shiftAt(double y) const
+    {
+        double shift = 0;
+        for (const auto& [bottom, moved] : m_moves)
+            if (bottom <= y + kEpsilon)
+                shift = std::max(shift, moved);
+        return shift;
+    }
+
+    void place(int page, PlacedItem item)
+    {
+        m_lastPage = std::max(m_lastPage, page);
+        m_placed.emplace_back(page, std::move(item));
+    }
+
+    void placeBody(const ReportObject& object, const Strip& strip)
+    {
+        PlacedItem item = base(object);
+        double top = object.rect.top() + shiftAt(object.rect.top());
+        double bottom;
+        if (item.memo && !item.memo->lines.empty())
+            bottom = placeMemo(item, top, strip);
+        else
+            bottom = placeBlock(item, top, strip);
+        m_moves.emplace_back(object.rect.bottom(), bottom - object.rect.bottom());
+    }
+
+    // Pictures, shapes and empty memos move whole to the next page when they would cross its end.
+    double placeBlock(PlacedItem& item, double top, const Strip& strip)
+    {
+        const double height = item.object->rect.height();
+        int page = strip.pageOf(top);
+        if (top + height > strip.pageEnd(page) + kEpsilon && height <= strip.height() && top > strip.pageStart(page)) {
+            ++page;
+            top = strip.pageStart(page);
+        }
+        const double y = strip.onPage(top, page);
+        item.rect.moveTop(y + (item.rect.top() - item.object->rect.top()));
+        place(page, std::move(item));
+        return top + height;
+    }
+
+    // A memo grows to hold its text and is split between lines where a page ends.
+    double placeMemo(PlacedItem& item, double top, const Strip& strip)
+    {
+        const ReportObject& object = *item.object;
+        const MemoText& memo = *item.memo;
+        const double offset = textOffset(object, object.rect.height(), memo.heightMm());
+        std::vector<double> lineTops(memo.lines.size());
+        const double textStart = top + offset;
+        double push = 0;
+        for (size_t i = 0; i < memo.lines.size(); ++i) {
+            double lineTop = textStart + memo.lines[i].top / kPxPerMm + push;
+            const double lineHeight = memo.lines[i].height / kPxPerMm;
+            const int page = strip.pageOf(lineTop);
+            if (lineTop + lineHeight > strip.pageEnd(page) + kEpsilon && lineTop > strip.pageStart(page) + kEpsilon) {
+                push += strip.pageEnd(page) - lineTop;
+                lineTop = strip.pageEnd(page);
+                if (i == 0) {
+                    // Not even the first line fits: the whole memo starts on the next page.
+                    top = lineTop - offset;
+                }
+            }
+            lineTops[i] = lineTop;
+        }
+        const double textBottom = lineTops.back() + memo.lines.back().height / kPxPerMm;
+        const double bottom = std::max(top + object.rect.height(), textBottom + object.padding);
+        // One piece of the memo for each page its lines reach.
+        size_t first = 0;
+        while (first < lineTops.size()) {
+            const int page = strip.pageOf(lineTops[first]);
+            size_t end = first;
+            while (end < lineTops.size() && strip.pageOf(lineTops[end]) == page)
+                ++end;
+            const bool isFirst = first == 0;
+            const bool isLast = end == lineTops.size();
+            const double boxTop = isFirst ? top : strip.pageStart(page);
+            const double boxBottom = isLast ? bottom : strip.pageEnd(page);
+            PlacedItem piece = item;
+            piece.firstLine = int(first);
+            piece.endLine = int(end);
+            piece.rect.moveTop(strip.onPage(boxTop, page));
+            piece.rect.setHeight(std::min(boxBottom, strip.pageEnd(page)) - boxTop);
+            piece.textTop = strip.onPage(lineTops[first], page);
+            place(page, std::move(piece));
+            first = end;
+        }
+        return bottom;
+    }
+
+    const ReportPage& m_page;
+    const QHash<QString, QString>& m_texts;
+    const QHash<QString, QImage>& m_pictures;
+    const QHash<QString, double>& m_lengths;
+    std::vector<std::pair<double, double>> m_moves;  // original bottom, how far it moved
+    std::vector<std::pair<int, PlacedItem>> m_placed;
+    int m_lastPage = 0;
+};
+
+void paintFrame(QPainter& painter, const ReportObject& object, const QRectF& rect)
+{
+    if (object.fill.isValid())
+        painter.fillRect(rect, object.fill);
+    if (object.frame.isValid()) {
+        painter.setPen(QPen(object.frame, object.frameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+    }
+}
+
+void paintMemo(QPainter& painter, const PlacedItem& item)
+{
+    const ReportObject& object = *item.object;
+    paintFrame(painter, object, item.rect);
+    if (item.firstLine >= item.endLine)
+        return;
+    const MemoText& memo = *item.memo;
+    painter.save();
+    painter.translate(item.rect.left() + object.padding, item.textTop);
+    painter.scale(1 / kPxPerMm, 1 / kPxPerMm);
+    painter.setPen(object.colour);
+    const double firstTop = memo.lines[size_t(item.firstLine)].top;
+    for (int i = item.firstLine; i < item.endLine; ++i) {
+        const MemoText::Line& line = memo.lines[size_t(i)];
+        memo.paragraphs[size_t(line.paragraph)]->lineAt(line.index).draw(&painter, QPointF(0, -firstTop));
+    }
+    painter.restore();
+}
+
+void paintPicture(QPainter& painter, const PlacedItem& item)
+{
+    paintFrame(painter, *item.object, item.rect);
+    if (item.picture.isNull() || item.rect.isEmpty())
+        return;
+    QSizeF size = item.picture.size();
+    size.scale(item.rect.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(item.rect.center());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, item.picture);
+    painter.restore();
+}
+
+void paintShape(QPainter& painter, const PlacedItem& item)
+{
+    const ReportObject& object = *item.object;
+    QPen pen(Qt::NoPen);
+    if (object.colour.isValid()) {
+        pen = QPen(object.colour, object.lineWidth);
+        if (object.dashed)
+            pen.setStyle(Qt::DashLine);
+    }
+    painter.setPen(pen);
+    if (object.shapeKind == ReportObject::ShapeKind::Line) {
+        painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        return;
+    }
+    if (item.rect.width() <= 0 || item.rect.height() <= 0)
+        return;
+    painter.setBrush(object.fill.isValid() ? QBrush(object.fill) : QBrush(Qt::NoBrush));
+    painter.drawRect(item.rect);
+}
+
+}  // namespace
+
+ReportPages::ReportPages(std::shared_ptr<const ReportTemplate> reportTemplate, const QHash<QString, QString>& texts,
+                         const QHash<QString, QImage>& pictures, const QHash<QString, double>& lengths)
+{
+    auto data = std::make_shared<Data>();
+    data->reportTemplate = std::move(reportTemplate);
+    for (const ReportPage& page : data->reportTemplate->pages) {
+        std::vector<OutputPage> pages = PageLayout(page, texts, pictures, lengths).run();
+        std::move(pages.begin(), pages.end(), std::back_inserter(data->pages));
+    }
+    d = std::move(data);
+}
+
+int ReportPages::count() const
+{
+    return int(d->pages.size());
+}
+
+QSizeF ReportPages::pageSize(int page) const
+{
+    return d->pages.at(size_t(page)).size;
+}
+
+void ReportPages::paintPage(QPainter& painter, int page) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PlacedItem& item : d->pages.at(size_t(page)).items) {
+        switch (item.object->type) {
+        case ReportObject::Type::Memo:
+            paintMemo(painter, item);
+            break;
+        case ReportObject::Type::Picture:
+            paintPicture(painter, item);
+            break;
+        case ReportObject::Type::Shape:
+            paintShape(painter, item);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+Status ReportPages::paint(QPagedPaintDevice& device, int first, int last) const
+{
+    if (count() == 0)
+        return Status::failure(ReportTexts::kNoPages);
+    if (last < 0 || last >= count())
+        last = count() - 1;
+    first = std::clamp(first, 0, last);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    device.setPageSize(QPageSize(pageSize(first), QPageSize::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Status::failure(ReportTexts::kPainterFailed);
+    for (int page = first; page <= last; ++page) {
+        if (page > first) {
+            if (pageSize(page) != pageSize(page - 1))
+                device.setPageSize(QPageSize(pageSize(page), QPageSize::Millimeter));
+            if (!device.newPage()) {
+                painter.end();
+                return Status::failure(ReportTexts::kPainterFailed);
+            }
+        }
+        painter.save();
+        painter.scale(device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
+        paintPage(painter, page);
+        painter.restore();
+    }
+    if (!painter.end())
+        return Status::failure(ReportTexts::kPainterFailed);
+    return Status::success();
+}
+
+Status ReportPages::writePdf(const QString& path, const QString& title) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(ReportTexts::pdfFailed(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(kLayoutDpi));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("TORV"));
+        const Status painted = paint(writer);
+        if (!painted.ok()) {
+            file.cancelWriting();
+            return Status::failure(ReportTexts::pdfFailed(path, painted.error()));
+        }
+    }
+    if (!file.commit())
+        return Status::failure(ReportTexts::pdfFailed(path, file.errorString()));
+    return Status::success();
+}

@@ -1,0 +1,34 @@
+#include "ReportSamples.h"
+
+#include <QPainter>
+
+namespace ReportSamples {
+
+ReportValues values()
+{
+    ReportValues v;
+    v.clinicName = QStringLiteral("كلينيك روانشناسي آرامش");
+    v.identityLine = QStringLiteral("نام: سارا احمدي   سن: 15   جنس: دختر   تعداد سوالات بي پاسخ: 2");
+    v.interpretation = QStringLiteral("آزمودني در مقياس درونگرايي نمره بالايي دارد.\r\nاين تفسير ذخيره شده است.");
+    v.contactBlock = QStringLiteral("تلفن: 02188776655\r\nهمراه: 09121234567");
+    v.address = QStringLiteral("تهران، خيابان وليعصر، كوچه ياس، پلاك 12");
+    QImage capture(376, 323, QImage::Format_RGB32);
+    capture.fill(Qt::white);
+    QPainter painter(&capture);
+    painter.fillRect(40, 40, 200, 12, QColor(0, 128, 128));
+    painter.end();
+    v.profilePicture = capture;
+    return v;
+}
+
+QStringList interpretationParagraphs(int count)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= count; ++i)
+        paragraphs << QStringLiteral("بند %1: آزمودني در اين مقياس نمره اي بالاتر از حد معمول دارد و نشان مي دهد كه "
+                                     "در روابط بين فردي خود بيشتر احتياط مي كند و از موقعيت هاي تازه دوري مي جويد.")
+                          .arg(i);
+    return paragraphs;
+}
+
+}  // namespace ReportSamples
