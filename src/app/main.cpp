@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>(intervals.notice);
     auto context = Startup::openContext(AppPaths::standard(), dialogs, std::make_shared<SystemClock>(), intervals);
     if (!context.ok()) {
+        qCritical("%s", qUtf8Printable(context.error()));
         dialogs->message(nullptr, context.error(), QStringLiteral("خطا"), Dialogs::Icon::Critical);
         return 1;
     }

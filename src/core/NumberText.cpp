@@ -1,17 +1,18 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace NumberText {
 
-namespace {
-
-bool isSkipped(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
+
+namespace {
 
 bool isDigit(QChar c)
 {
@@ -27,7 +28,7 @@ std::string numberPrefix(QStringView text)
     bool seenDigit = false;
     std::size_t beforeExponent = 0;
     for (QChar c : text) {
-        if (isSkipped(c))
+        if (isBlank(c))
             continue;
         const char ch = static_cast<char>(c.unicode());
         if (stage == Stage::Sign) {
@@ -79,6 +80,33 @@ std::string numberPrefix(QStringView text)
     return out;
 }
 
+// Whether a number that does not fit a double is too large rather than too small: where its
+// first significant digit stands, the exponent added. prefix holds at least one digit that
+// is not 0, or it would have fitted.
+bool beyondLargest(const std::string& prefix)
+{
+    const std::size_t mark = prefix.find('e');
+    const std::string mantissa = prefix.substr(0, mark);
+    long long exponent = 0;
+    if (mark != std::string::npos) {
+        const bool negative = prefix[mark + 1] == '-';
+        for (std::size_t i = mark + 1; i < prefix.size(); ++i) {
+            if (isDigit(QChar(prefix[i])))
+                exponent = std::min(exponent * 10 + (prefix[i] - '0'), 1'000'000'000LL);
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return false;
+    // The power of ten of the first significant digit: 0 for "5", 2 for "500", -1 for ".5".
+    const long long place = first < point ? static_cast<long long>(point - first) - 1
+                                          : -static_cast<long long>(first - point);
+    return place + exponent >= 0;
+}
+
 }  // namespace
 
 double value(QStringView text)
@@ -91,8 +119,11 @@ double value(QStringView text)
     const char* last = prefix.data() + prefix.size();
     // from_chars takes no "+" and no leading "." without a digit before it is fine.
     const auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range)
+    if (ec == std::errc::result_out_of_range) {
+        if (!beyondLargest(prefix))
+            return 0.0;  // too small to hold: nearer to 0 than to anything else
         return (prefix.front() == '-') ? -HUGE_VAL : HUGE_VAL;
+    }
     if (ec != std::errc())
         return 0.0;
     (void)ptr;

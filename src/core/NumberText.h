@@ -7,9 +7,14 @@
 // score cells and norm values all go through these, whatever the user's locale.
 namespace NumberText {
 
-// Numeric value of a text: blanks, tabs and line breaks are skipped wherever they
-// stand, then an optional sign, digits with at most one "." and an optional exponent,
-// up to the first character that cannot continue the number. No number reads 0.
+// The blanks of the number rule: blank, tab, CR and LF. Nothing else is skipped, a
+// no-break space included, wherever numbers are read from text.
+bool isBlank(QChar c);
+
+// Numeric value of a text: blanks are skipped wherever they stand, then an optional sign,
+// digits with at most one "." and an optional exponent, up to the first character that
+// cannot continue the number. No number reads 0; a number too small to hold reads 0, one
+// too large to hold reads as infinity.
 double value(QStringView text);
 
 // A number as text: at most 15 significant digits, no trailing zeros, no grouping,

@@ -29,6 +29,13 @@ QString AnswerRepository::tableName(AnswerTable table)
     return table == AnswerTable::Answer ? UserSchema::kAnswer : UserSchema::kAnswer2;
 }
 
+Status AnswerRepository::requireCode(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return Status::failure(QStringLiteral("a row without an examinee code is not stored"));
+    return Status::success();
+}
+
 Result<bool> AnswerRepository::hasRow(AnswerTable table, const QString& code) const
 {
     QSqlQuery query(m_db);
@@ -44,6 +51,8 @@ Result<bool> AnswerRepository::hasRow(AnswerTable table, const QString& code) co
 
 Status AnswerRepository::ensureRowNoTransaction(AnswerTable table, const QString& code)
 {
+    if (Status status = requireCode(code); !status.ok())
+        return status;
     QSqlQuery query(m_db);
     return Sql::exec(query,
                      QStringLiteral("INSERT INTO %1 (\"Code\") SELECT ? WHERE NOT EXISTS "

@@ -20,6 +20,11 @@ public:
 
     static QString tableName(AnswerTable table);
 
+    // Every row of the register and of the answer tables is stored with a code: a text that
+    // holds something besides blanks. A row without one could never be found again by its
+    // code, and each look for it would add another (SQL compares nothing equal to NULL).
+    static Status requireCode(const QString& code);
+
     // Adds a row holding only the code when the examinee has none in that table.
     Status ensureAnswerRow(AnswerTable table, const QString& code);
     Status ensureAnswerRows(const QString& code);

@@ -70,6 +70,8 @@ Result<int> ExamineeRepository::count() const
 
 Result<qint64> ExamineeRepository::add(const Examinee& e)
 {
+    if (Status status = AnswerRepository::requireCode(e.code); !status.ok())
+        return status;
     Sql::Transaction transaction(m_db);
     if (!transaction.begun().ok())
         return transaction.begun();
@@ -98,6 +100,8 @@ Result<qint64> ExamineeRepository::add(const Examinee& e)
 
 Status ExamineeRepository::update(const Examinee& e)
 {
+    if (Status status = AnswerRepository::requireCode(e.code); !status.ok())
+        return status;
     QSqlQuery query(m_db);
     const Status status = Sql::exec(
         query,

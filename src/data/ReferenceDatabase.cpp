@@ -41,7 +41,7 @@ QString fieldText(const QVariant& value)
 // A whole number from 0 up, as a key column holds it; -1 for anything else.
 int wholeKey(const QVariant& value)
 {
-    const QString text = fieldText(value).trimmed();
+    const QString text = fieldText(value);
     if (!StrictNumber::isNumber(text))
         return -1;
     const double v = NumberText::value(text);

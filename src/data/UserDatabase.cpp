@@ -1,9 +1,11 @@
 #include "UserDatabase.h"
 
 #include "DurableFile.h"
+#include "Sql.h"
 #include "UserSchema.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <unistd.h>
@@ -59,4 +61,23 @@ Status UserDatabase::replaceFile(const QString& staged)
     if (again.ok())
         m_connection = again.value();
     return outcome;
+}
+
+Status UserDatabase::checkWritable() const
+{
+    QSqlQuery query(db());
+    Status status = Sql::exec(query, QStringLiteral("PRAGMA user_version"));
+    if (!status.ok())
+        return status;
+    if (!query.next())
+        return Status::failure(query.lastError().text());
+    const qlonglong version = query.value(0).toLongLong();
+    query.finish();
+    Sql::Transaction transaction(db());
+    if (!transaction.begun().ok())
+        return transaction.begun();
+    // Writing the value it holds changes nothing, but needs the file and its journal;
+    // the transaction is never committed.
+    QSqlQuery write(db());
+    return Sql::exec(write, QStringLiteral("PRAGMA user_version = %1").arg(version));
 }

@@ -15,6 +15,12 @@ public:
     // Opens a file that must already hold every table and column the program names.
     static Result<std::shared_ptr<UserDatabase>> open(const QString& path);
 
+    // Whether changes can be saved to the file. A file the program may not write (or whose
+    // folder it may not write, where the journal goes) still opens, read only and without a
+    // word, and would fail only at the first save. The test begins a change and takes it back,
+    // so the file's bytes stay as they were.
+    Status checkWritable() const;
+
     // An invalid handle while the file is being replaced or could not be opened again:
     // statements then fail with an error instead of reaching a stale file.
     QSqlDatabase db() const { return m_connection ? m_connection->db() : QSqlDatabase(); }

@@ -4,6 +4,13 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A zip archive starts with a local file header; an .xls is an OLE compound file.
@@ -44,34 +51,75 @@ bool parseAddress(const QString& address, int& row, int& column)
     return true;
 }
 
+QString tooLarge()
+{
+    return QStringLiteral("the file is larger than %1 bytes").arg(WorkbookLimits::kMaxFileBytes);
+}
+
+// Opens path for reading, if it is a regular file within the size limit. The open itself
+// does not wait (a named pipe with nobody writing would hold it for ever), and what is
+// checked is the file that was opened, not what the name leads to a moment later.
+QString openRegularFile(QFile& file)
+{
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("cannot open %1: %2").arg(file.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("not a regular file: %1").arg(file.fileName());
+    }
+    if (status.st_size > WorkbookLimits::kMaxFileBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString());
+    }
+    return {};
+}
+
+// The whole file into bytes, unless it holds more than the limit: a file may grow after its
+// size was looked at, so the limit holds for what is read, not for what was announced.
+// Gives why it could not be read, or an empty text.
+QString readWhole(QFile& file, QByteArray& bytes)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got == 0)
+            return {};
+        if (got < 0)
+            return QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
+        if (bytes.size() + got > WorkbookLimits::kMaxFileBytes)
+            return tooLarge();
+        bytes.append(buffer, qsizetype(got));
+    }
+}
+
 }  // namespace
 
 WorkbookReader WorkbookReader::open(const QString& path)
 {
     WorkbookReader reader;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reader.m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    reader.m_error = openRegularFile(file);
+    if (!reader.m_error.isEmpty())
         return reader;
-    }
-    if (file.size() > kMaxFileBytes) {
-        reader.m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes);
-        return reader;
-    }
     const QByteArray head = file.peek(kCompoundFileMagic.size());
     WorkbookOpen opened;
     if (head.startsWith(kZipMagic)) {
         reader.m_format = Format::Xlsx;
-        QByteArray bytes = file.readAll();
-        if (bytes.size() > kMaxFileBytes) {
-            reader.m_error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxFileBytes);
+        QByteArray bytes;
+        reader.m_error = readWhole(file, bytes);
+        if (!reader.m_error.isEmpty())
             return reader;
-        }
         opened = openXlsxWorkbook(std::move(bytes));
     } else if (head == kCompoundFileMagic) {
         reader.m_format = Format::Xls;
-        file.close();
-        opened = openXlsWorkbook(path);
+        opened = openXlsWorkbook(file);
     } else {
         reader.m_error = QStringLiteral("not a workbook: neither a zip archive nor a compound file");
         return reader;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkbookLimits.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,10 @@ class WorkbookReader {
 public:
     enum class Format { Xlsx, Xls };
 
-    // Reads the file's directory of worksheets. A file that is no workbook, is damaged
-    // or exceeds the size limits gives a reader that is not ok() and tells why.
+    // Reads the file's directory of worksheets. A file that is no workbook, is damaged,
+    // is not a regular file or exceeds the limits of WorkbookLimits gives a reader that is
+    // not ok() and tells why. It may take a while on a large file, but never waits for
+    // a file to be written (a named pipe is refused unread).
     static WorkbookReader open(const QString& path);
 
     bool ok() const { return m_error.isEmpty(); }
@@ -38,7 +42,7 @@ public:
     WorkbookText cellText(const QString& sheet, const QString& address) const;
 
     // Files larger than this are refused unread.
-    static constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = WorkbookLimits::kMaxFileBytes;
 
 private:
     std::shared_ptr<WorkbookSource> m_source;

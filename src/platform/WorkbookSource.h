@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QFile;
+
 // One opened workbook file, whatever its format. Rows and columns count from 1.
 class WorkbookSource {
 public:
@@ -22,4 +24,5 @@ struct WorkbookOpen {
 };
 
 WorkbookOpen openXlsxWorkbook(QByteArray bytes);
-WorkbookOpen openXlsWorkbook(const QString& path);
+// file is open on a regular file whose size is within the limit.
+WorkbookOpen openXlsWorkbook(QFile& file);

@@ -7,6 +7,7 @@
 #include "WorkbookSource.h"
 
 #include "NumberText.h"
+#include "WorkbookLimits.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -32,9 +33,9 @@ namespace {
 
 // FreeXL keeps a cell array per worksheet of its declared size; a forged size must
 // not make it allocate gigabytes.
-constexpr quint64 kMaxCells = 4'000'000;
-constexpr qsizetype kMaxDumpBytes = 64LL * 1024 * 1024;
-constexpr int kTimeoutMs = 20'000;
+constexpr quint64 kMaxCells = WorkbookLimits::kMaxXlsCells;
+constexpr qsizetype kMaxDumpBytes = WorkbookLimits::kMaxXlsDumpBytes;
+constexpr int kTimeoutMs = WorkbookLimits::kXlsTimeoutMs;
 
 enum ChildExit { kDumped = 0, kRefused = 1, kTooLarge = 2 };
 enum CellKind : unsigned char { kText = 0, kNumber = 1 };
@@ -288,9 +289,9 @@ quint64 cellKey(quint32 row, quint32 column)
 
 class XlsSource final : public WorkbookSource {
 public:
-    QString open(const QString& path)
+    QString open(const QByteArray& path)
     {
-        const Dump dump = runSandboxed(QFile::encodeName(path));
+        const Dump dump = runSandboxed(path);
         if (!dump.error.isEmpty())
             return dump.error;
         return parse(dump.bytes) ? QString() : QStringLiteral("the .xls reader gave unreadable data");
@@ -347,12 +348,9 @@ private:
 
 // A compound file is made of whole sectors (512 or 4096 bytes, as its header says);
 // anything else was cut off on its way here.
-QString checkWholeSectors(const QString& path)
+QString checkWholeSectors(QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray header = file.read(32);
+    const QByteArray header = file.peek(32);
     if (header.size() < 32)
         return QStringLiteral("the file is cut off");
     const int shift = static_cast<unsigned char>(header[30]) | (static_cast<unsigned char>(header[31]) << 8);
@@ -364,15 +362,22 @@ QString checkWholeSectors(const QString& path)
     return {};
 }
 
+// The child reads the file we opened and checked, not whatever the name may lead to by then.
+QByteArray pathOfOpenFile(const QFile& file)
+{
+    const QString ownFile = QStringLiteral("/proc/self/fd/%1").arg(file.handle());
+    return QFile::encodeName(file.handle() >= 0 && QFile::exists(ownFile) ? ownFile : file.fileName());
+}
+
 }  // namespace
 
-WorkbookOpen openXlsWorkbook(const QString& path)
+WorkbookOpen openXlsWorkbook(QFile& file)
 {
-    QString error = checkWholeSectors(path);
+    QString error = checkWholeSectors(file);
     if (!error.isEmpty())
         return {nullptr, error};
     auto source = std::make_shared<XlsSource>();
-    error = source->open(path);
+    error = source->open(pathOfOpenFile(file));
     if (!error.isEmpty())
         return {nullptr, error};
     return {source, QString()};

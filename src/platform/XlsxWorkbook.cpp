@@ -1,11 +1,13 @@
 // The Open XML workbook: a zip archive of XML parts. We read only what a cell's value
 // needs: the package relationships, the workbook's sheet list, its relationships, the
-// shared strings and the one worksheet asked for. Every part is read through a size
-// limit, because a small archive can inflate to gigabytes.
+// shared strings and the one worksheet asked for. Every part is read through the bounds of
+// WorkbookLimits, on its size and on the shape of its XML.
 
 #include "WorkbookSource.h"
 
 #include "NumberText.h"
+#include "WorkbookLimits.h"
+#include "XmlShapeCheck.h"
 
 #include <QDir>
 #include <QHash>
@@ -18,10 +20,7 @@
 
 namespace {
 
-constexpr qint64 kMaxPartBytes = 16LL * 1024 * 1024;
-constexpr qsizetype kMaxCells = 1'000'000;
-constexpr qsizetype kMaxStrings = 1'000'000;
-constexpr qsizetype kMaxSheets = 1000;
+using namespace WorkbookLimits;
 
 struct Relationship {
     QString type;
@@ -158,8 +157,9 @@ public:
         return zip_name_locate(m_zip, part.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
-    // The part's bytes, or nothing with the reason in error.
-    std::optional<QByteArray> read(const QString& part, QString& error) const
+    // The bytes of an XML part, or nothing with the reason in error. The part's shape is
+    // checked as it inflates, so a refused part is not inflated to its end.
+    std::optional<QByteArray> readXml(const QString& part, QString& error) const
     {
         const zip_int64_t index = zip_name_locate(m_zip, part.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0) {
@@ -180,6 +180,7 @@ public:
         }
         // The stored size may lie; the limit holds for what actually comes out.
         QByteArray data;
+        XmlShapeCheck shape;
         char buffer[64 * 1024];
         for (;;) {
             const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
@@ -192,6 +193,12 @@ public:
                 break;
             if (data.size() + got > kMaxPartBytes) {
                 error = QStringLiteral("%1 is larger than %2 bytes").arg(part).arg(kMaxPartBytes);
+                zip_fclose(file);
+                return std::nullopt;
+            }
+            const QString refused = shape.feed(QByteArrayView(buffer, qsizetype(got)));
+            if (!refused.isEmpty()) {
+                error = QStringLiteral("%1: %2").arg(part, refused);
                 zip_fclose(file);
                 return std::nullopt;
             }
@@ -276,11 +283,12 @@ private:
 
     // Reads one part and hands each token to onToken, refusing document type declarations.
     // An error raised on the reader ends the walk; the result is the error text, if any.
+    // A part of a shape that would cost the reader too much never reaches it (readXml).
     template <class OnToken>
     QString walkPart(const QString& part, OnToken onToken) const
     {
         QString error;
-        const auto bytes = m_archive.read(part, error);
+        const auto bytes = m_archive.readXml(part, error);
         if (!bytes)
             return error;
         QXmlStreamReader xml(*bytes);
@@ -303,7 +311,7 @@ private:
                 out.insert(attributes.value(QLatin1String("Id")).toString(),
                            {attributes.value(QLatin1String("Type")).toString(),
                             resolveTarget(baseDir, attributes.value(QLatin1String("Target")).toString())});
-                if (out.size() > kMaxSheets * 4)
+                if (out.size() > kMaxRelationships)
                     xml.raiseError(QStringLiteral("too many relationships"));
             }
         });
@@ -344,7 +352,7 @@ private:
         return walkPart(m_sharedStringsPart, [this](QXmlStreamReader& xml) {
             if (xml.isStartElement() && xml.name() == u"si") {
                 m_strings << readStringItem(xml);
-                if (m_strings.size() > kMaxStrings)
+                if (m_strings.size() > kMaxSharedStrings)
                     xml.raiseError(QStringLiteral("too many strings"));
             }
         });
@@ -370,7 +378,7 @@ private:
                     xml.raiseError(QStringLiteral("row number out of range"));
             } else if (xml.name() == u"c") {
                 // A cell that cannot be read has raised its error, which ends the walk.
-                if (readCell(xml, row, column, cells) && cells.size() > kMaxCells)
+                if (readCell(xml, row, column, cells) && cells.size() > kMaxCellsPerSheet)
                     xml.raiseError(QStringLiteral("too many cells"));
             }
         });

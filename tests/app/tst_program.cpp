@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 // Starts the real program in a private home and checks what it leaves in its user data folder.
 class ProgramTest : public QObject {
@@ -21,16 +25,22 @@ class ProgramTest : public QObject {
         return QDir(m_home.path()).filePath(QStringLiteral("data/Torv/torv/Torv.mdb"));
     }
 
+    // Starts command (the program itself, or what runs it) with home as its home folder.
+    static void start(QProcess& program, const QString& home, const QString& command, const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(command, arguments);
+    }
+
     // Runs the program until it has settled, then ends it; true when it was still running.
     bool runProgram(int settleMs)
     {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(m_home.path()).filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(QDir(TestEnv::programDir()).filePath(QStringLiteral("torv")), {});
+        start(program, m_home.path(), QDir(TestEnv::programDir()).filePath(QStringLiteral("torv")), {});
         if (!program.waitForStarted(10000))
             return false;
         const bool exited = program.waitForFinished(settleMs);
@@ -39,6 +49,47 @@ class ProgramTest : public QObject {
             program.waitForFinished(5000);
         }
         return !exited;
+    }
+
+    // How to run the program as a user whom file modes bind. Root writes whatever the modes
+    // say, so a test that runs as root starts the program as the unprivileged "nobody";
+    // the files it must find are handed to that user. Empty when there is no such means.
+    struct RunAs {
+        QString program;
+        QStringList arguments;
+        uid_t uid = 0;
+        gid_t gid = 0;
+        QString unavailable;
+    };
+    static RunAs unprivileged()
+    {
+        const QString torv = QDir(TestEnv::programDir()).filePath(QStringLiteral("torv"));
+        RunAs run;
+        run.uid = ::geteuid();
+        run.gid = ::getegid();
+        if (run.uid != 0) {
+            run.program = torv;
+            return run;
+        }
+        const passwd* nobody = ::getpwnam("nobody");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!nobody || setpriv.isEmpty()) {
+            run.unavailable = QStringLiteral("running as root, without the user nobody or setpriv to drop to");
+            return run;
+        }
+        run.uid = nobody->pw_uid;
+        run.gid = nobody->pw_gid;
+        run.program = setpriv;
+        run.arguments = {QStringLiteral("--reuid=%1").arg(run.uid), QStringLiteral("--regid=%1").arg(run.gid),
+                         QStringLiteral("--clear-groups"), torv};
+        return run;
+    }
+
+    static QByteArray digest(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
     }
 
     static int count(QSqlDatabase db, const QString& sql)
@@ -65,6 +116,65 @@ private Q_SLOTS:
         auto connection = Connection::open(userDatabase(), Connection::Mode::ReadOnly);
         QVERIFY(connection.ok());
         QCOMPARE(count(connection.value()->db(), QStringLiteral("SELECT COUNT(*) FROM \"IDE\"")), 1);
+    }
+
+    // A user database the program may not write is refused at start-up with a message that
+    // says so and names the file; the file and its folder stay exactly as they were.
+    void unwritableDatabaseIsReportedAndLeftUntouched_data()
+    {
+        QTest::addColumn<QFile::Permissions>("fileMode");
+        QTest::addColumn<QFile::Permissions>("folderMode");
+        const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser;
+        QTest::newRow("read-only file") << read << (read | enter | write);
+        QTest::newRow("read-only folder") << (read | write) << (read | enter);
+    }
+
+    void unwritableDatabaseIsReportedAndLeftUntouched()
+    {
+        QFETCH(QFile::Permissions, fileMode);
+        QFETCH(QFile::Permissions, folderMode);
+        const RunAs runAs = unprivileged();
+        if (!runAs.unavailable.isEmpty())
+            QSKIP(qPrintable(runAs.unavailable));
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString folder = QDir(home.path()).filePath(QStringLiteral("data/Torv/torv"));
+        const QString database = QDir(folder).filePath(QStringLiteral("Torv.mdb"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), database));
+        // The user may pass through the home folder; the database and its folder are theirs.
+        QVERIFY(QFile::setPermissions(home.path(), QFile::Permissions(0x7755)));
+        for (const QString& path : {database, folder})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), runAs.uid, runAs.gid), 0);
+        QVERIFY(QFile::setPermissions(database, fileMode));
+        QVERIFY(QFile::setPermissions(folder, folderMode));
+        const QByteArray before = digest(database);
+        const QDateTime modified = QFileInfo(database).lastModified();
+
+        QProcess program;
+        start(program, home.path(), runAs.program, runAs.arguments);
+        QVERIFY(program.waitForStarted(10000));
+        // The program shows its message and waits for the user; it also writes it to its error output.
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains(QFile::encodeName(database))
+                                     || program.state() == QProcess::NotRunning,
+                                 30000);
+        program.kill();
+        program.waitForFinished(5000);
+        errors += program.readAllStandardError();
+        QFile::setPermissions(folder, QFile::Permissions(0x7755));
+
+        const QString message = QString::fromUtf8(errors);
+        QVERIFY2(message.contains(QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
+                                                 "اين فايل تغيير داده نشده است:\n")
+                                  + database + u'\n'),
+                 qPrintable(message));
+        QCOMPARE(digest(database), before);
+        QCOMPARE(QFileInfo(database).lastModified(), modified);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Torv.mdb")});
     }
 
     void damagedDatabaseIsLeftUntouched()

@@ -25,6 +25,11 @@ void TestNextFreeCode::nextFreeCode_data()
         << QStringList{"2", "3", "4", "5"} << QStringLiteral("6");
     QTest::newRow("earliest code empty") << QStringList{"", "1", "2"} << QStringLiteral("3");
     QTest::newRow("earliest code not a number") << QStringList{"abc"} << QStringLiteral("1");
+    // A code that is not a finite whole number counts as no number.
+    QTest::newRow("earliest code too large to hold") << QStringList{"1e400", "1"} << QStringLiteral("2");
+    QTest::newRow("earliest code a fraction") << QStringList{"2.5"} << QStringLiteral("1");
+    QTest::newRow("earliest code too small to hold") << QStringList{"1e-400", "1"} << QStringLiteral("2");
+    QTest::newRow("earliest code a whole number in exponent form") << QStringList{"3e1"} << QStringLiteral("31");
     QTest::newRow("earliest 7, later 1 to 6")
         << QStringList{"7", "1", "2", "3", "4", "5", "6"} << QStringLiteral("8");
     QTest::newRow("largest code plays no part") << QStringList{"1", "50"} << QStringLiteral("2");

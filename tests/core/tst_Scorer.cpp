@@ -150,7 +150,7 @@ RunMessage expectedMessage(const QString& code, const ScoringInput& input)
 
 enum class Case { Mid, Reliability1, Reliability2, Empty, EmptyReliability2, AllTrue, Unanswered9,
                   Unanswered10, Reliability1Unanswered10, BlankAndZero, Age12, Age20, AgeEmpty, AgeWord,
-                  AgeTrailingWord, SexUnknown, RawX200, RawX201, RawX589, RawX590 };
+                  AgeTrailingWord, AgeNoBreakSpaceBefore, AgeNoBreakSpaceAfter, SexUnknown, RawX200, RawX201, RawX589, RawX590 };
 
 ScoringInput build(Case c, const Scorer& scorer)
 {
@@ -193,6 +193,8 @@ ScoringInput build(Case c, const Scorer& scorer)
     case Case::AgeEmpty: input.ageText.clear(); break;
     case Case::AgeWord: input.ageText = QStringLiteral("پانزده"); break;
     case Case::AgeTrailingWord: input.ageText = QStringLiteral("15 years"); break;
+    case Case::AgeNoBreakSpaceBefore: input.ageText = QStringLiteral("\u00A015"); break;
+    case Case::AgeNoBreakSpaceAfter: input.ageText = QStringLiteral("15\u00A0"); break;
     case Case::SexUnknown: input.sexText = QStringLiteral("نامعلوم"); break;
     case Case::RawX200: input = withRawX(scorer, 200); break;
     case Case::RawX201: input = withRawX(scorer, 201); break;
@@ -245,6 +247,9 @@ private slots:
         row("age empty", Case::AgeEmpty, "age", kInvalid, ScoreRun::Stop::AgeCheck);
         row("age a word", Case::AgeWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
         row("age with a word after it", Case::AgeTrailingWord, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        // A no-break space is no blank of the number rule, before the age or after it.
+        row("age after a no-break space", Case::AgeNoBreakSpaceBefore, "age", kInvalid, ScoreRun::Stop::AgeCheck);
+        row("age before a no-break space", Case::AgeNoBreakSpaceAfter, "age", kInvalid, ScoreRun::Stop::AgeCheck);
         row("unknown sex", Case::SexUnknown, "sex", kInvalid, ScoreRun::Stop::SexCheck);
     }
     void verdictAndMessageOrder()
@@ -317,6 +322,7 @@ private slots:
         QTest::newRow("girl 14") << "14" << kGirl << int(NormGroup::Girls13);
         QTest::newRow("girl 19") << "19" << kGirl << int(NormGroup::Girls16);
         QTest::newRow("girl with blanks around the age") << " 17 " << kGirl << int(NormGroup::Girls16);
+        QTest::newRow("boy with tab, CR and LF around the age") << "\t14\r\n" << kBoy << int(NormGroup::Boys13);
     }
     void normGroup()
     {

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 class NumberTextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -39,12 +41,30 @@ private Q_SLOTS:
         QTest::newRow("persian digits are no number") << QStringLiteral("۱۲") << 0.0;
         QTest::newRow("answer true") << "1" << 1.0;
         QTest::newRow("answer false") << "2" << 2.0;
+        // Blank, tab, CR and LF are the only blanks; a no-break space ends the number.
+        QTest::newRow("CR LF around") << "\r\n7\r\n" << 7.0;
+        QTest::newRow("no-break space before") << QStringLiteral("\u00A07") << 0.0;
+        QTest::newRow("no-break space after") << QStringLiteral("7\u00A08") << 7.0;
+        // Too small to hold is 0, not an overflow; too large is infinite.
+        QTest::newRow("underflow") << "1e-400" << 0.0;
+        QTest::newRow("negative underflow") << "-1e-400" << 0.0;
+        QTest::newRow("underflow with a long mantissa") << "12345e-330" << 0.0;
+        QTest::newRow("underflow by leading zeros") << "0." + QString(400, u'0') + "1" << 0.0;
+        QTest::newRow("underflow by an endless exponent") << "1e-99999999999999999999" << 0.0;
+        QTest::newRow("smallest that holds") << "5e-324" << 5e-324;
+        QTest::newRow("overflow") << "1e400" << HUGE_VAL;
+        QTest::newRow("negative overflow") << "-1e400" << -HUGE_VAL;
+        QTest::newRow("overflow by digits") << "1" + QString(400, u'0') << HUGE_VAL;
+        QTest::newRow("overflow despite a negative exponent") << "1" + QString(420, u'0') + "e-10" << HUGE_VAL;
+        QTest::newRow("overflow by an endless exponent") << "0.001e99999999999999999999" << HUGE_VAL;
     }
     void value()
     {
         QFETCH(QString, text);
         QFETCH(double, expected);
-        QCOMPARE(NumberText::value(text), expected);
+        const double v = NumberText::value(text);
+        QCOMPARE(v, expected);
+        QVERIFY(!std::signbit(v) || v != 0.0);
     }
 
     void text_data()

@@ -78,17 +78,25 @@ private Q_SLOTS:
                                             shortIntervals());
         QVERIFY(!context.ok());
         QVERIFY(context.error().contains(QStringLiteral("قابل استفاده نيست")));
+        QVERIFY(context.error().contains(QStringLiteral("اين فايل تغيير داده نشده است:\n") + paths.userDatabase()));
         QCOMPARE(digest(paths.userDatabase()), before);
         QCOMPARE(QFileInfo(paths.userDatabase()).size(), qint64(content.size()));
     }
 
+    // With no seed to copy there is no file: the message names where it belongs and makes
+    // no claim that it was left unchanged.
     void missingSeedIsAnError()
     {
         QTemporaryDir dir;
         AppPaths paths;
         paths.programDir = dir.filePath(QStringLiteral("nowhere"));
         paths.userDataDir = dir.filePath(QStringLiteral("user"));
-        QVERIFY(!UserDataSetup::ensureUserDatabase(paths).ok());
+        auto context = Startup::openContext(paths, std::make_shared<FakeDialogs>(), std::make_shared<SystemClock>(),
+                                            shortIntervals());
+        QVERIFY(!context.ok());
+        QVERIFY(context.error().startsWith(QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n")
+                                           + QDir::toNativeSeparators(paths.userDatabase()) + u'\n'));
+        QVERIFY(!context.error().contains(QStringLiteral("تغيير داده نشده")));
         QVERIFY(!QFile::exists(paths.userDatabase()));
     }
 

@@ -25,6 +25,19 @@ int rowCount(UserDatabase& db, const QString& table, const QString& code)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+int totalRows(UserDatabase& db, const QString& table)
+{
+    QSqlQuery q(db.db());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Sql::ident(table))) && q.next() ? q.value(0).toInt()
+                                                                                                 : -1;
+}
+
+QList<int> rowsOfAllTables(UserDatabase& db)
+{
+    return {totalRows(db, QStringLiteral("IDE")), totalRows(db, QStringLiteral("Answer")),
+            totalRows(db, QStringLiteral("Answer2"))};
+}
+
 void addAbortTrigger(UserDatabase& db, const QString& when)
 {
     QSqlQuery q(db.db());
@@ -134,6 +147,69 @@ private Q_SLOTS:
         QVERIFY(examinees.add(sampleExaminee(QStringLiteral("4"))).ok());
         QVERIFY(!examinees.add(sampleExaminee(QStringLiteral("4"))).ok());
         QCOMPARE(examinees.count().value(), 1);
+    }
+
+    // A row without a code could never be found by it again; every way of storing one is
+    // refused, and nothing is written.
+    void rowWithoutACodeIsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("null") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("blanks") << QStringLiteral(" \t ");
+    }
+
+    void rowWithoutACodeIsRefused()
+    {
+        QFETCH(QString, code);
+        TestEnv env;
+        QVERIFY2(env.ok(), qPrintable(env.error()));
+        const auto added = env.db().examinees().add(sampleExaminee(QStringLiteral("1")));
+        QVERIFY(added.ok());
+        const QList<int> before = rowsOfAllTables(env.db());
+        auto examinees = env.db().examinees();
+        auto answers = env.db().answers();
+        AnswerSheet sheet;
+        sheet.fill(QStringLiteral("1"));
+        Examinee edited = examinees.findByCode(QStringLiteral("1"))->value();
+        edited.code = code;
+        const QList<std::pair<const char*, Status>> attempts{
+            {"add", examinees.add(sampleExaminee(code)).status()},
+            {"update", examinees.update(edited)},
+            {"update with answer rows", examinees.updateWithAnswerRows(edited)},
+            {"ensure one row", answers.ensureAnswerRow(AnswerTable::Answer, code)},
+            {"ensure both rows", answers.ensureAnswerRows(code)},
+            {"write", answers.write(code, sheet)},
+        };
+        for (const auto& [what, status] : attempts)
+            QVERIFY2(!status.ok() && status.error().contains(QStringLiteral("without an examinee code")), what);
+        QCOMPARE(rowsOfAllTables(env.db()), before);
+        QCOMPARE(examinees.findByCode(QStringLiteral("1"))->value().code, QStringLiteral("1"));
+    }
+
+    // Rows without a code in a database written by someone else are listed as they are, and
+    // using them adds no row, however often.
+    void foreignRowsWithoutACodeAreReadAndNeverMultiplied()
+    {
+        TestEnv env;
+        QVERIFY2(env.ok(), qPrintable(env.error()));
+        QSqlQuery q(env.db().db());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"FullName\", \"Alter\") VALUES ('بي كد', '15')")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"Answer\" (\"1\") VALUES ('2')")));
+        const QList<int> before = rowsOfAllTables(env.db());
+        const auto list = env.db().examinees().listNewestFirst();
+        QVERIFY(list.ok());
+        QCOMPARE(list->size(), 1);
+        QCOMPARE(list->first().fullName, QStringLiteral("بي كد"));
+        const QString code = list->first().code;
+        QVERIFY(code.isEmpty());
+        for (int use = 0; use < 3; ++use) {
+            QVERIFY(!env.db().answers().ensureAnswerRows(code).ok());
+            const auto read = env.db().answers().read(code);
+            QVERIFY(read.ok());
+            QVERIFY(read->at(0).isEmpty());  // a row without a code belongs to nobody
+        }
+        QCOMPARE(rowsOfAllTables(env.db()), before);
     }
 
     void failedAddLeavesNothingHalfWritten()

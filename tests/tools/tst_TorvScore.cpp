@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "ExamineeRepository.h"
 #include "InterpretationText.h"
 #include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
@@ -169,6 +170,40 @@ private slots:
         qInfo("%s", qPrintable(out.trimmed()));
         QVERIFY(out.startsWith(QStringLiteral("3000 examinees in ")));
         QVERIFY(out.contains(QStringLiteral(" examinees per second")));
+    }
+
+    // Whatever a code holds, a line is one examinee: tabs, line breaks and backslashes come
+    // out escaped, as in every field.
+    void fieldsAreEscaped()
+    {
+        QTemporaryDir dir;
+        const QString userDb = dir.filePath(QStringLiteral("Torv.mdb"));
+        QVERIFY(QFile::copy(TestEnv::programDir() + QStringLiteral("/Torv.mdb"), userDb));
+        QFile::setPermissions(userDb, QFile::ReadOwner | QFile::WriteOwner);
+        const QString oddCode = QStringLiteral("7\t8\r\n9\\");
+        {
+            auto connection = Connection::open(userDb, Connection::Mode::ReadWrite);
+            QVERIFY(connection.ok());
+            ExamineeRepository examinees(connection.value()->db());
+            for (const QString& code : {oddCode, QStringLiteral("10")}) {
+                Examinee e;
+                e.code = code;
+                e.alter = QStringLiteral("15");
+                e.geschlecht = ScoringTexts::kBoy;
+                QVERIFY(examinees.add(e).ok());
+            }
+        }
+        QProcess process;
+        process.start(QStringLiteral(TORV_SCORE_EXE), {userDb, m_referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), 3);
+        for (int n = 0; n < 2; ++n) {
+            const QStringList fields = QString::fromUtf8(lines[n]).split(u'\t');
+            QCOMPARE(fields.size(), 1 + ScoreCells::kCount);
+            QCOMPARE(fields[0], n == 0 ? QStringLiteral("7\\t8\\r\\n9\\\\") : QStringLiteral("10"));
+        }
     }
 
     // --profile adds the code line and the interpretation text of each run, escaped, and two

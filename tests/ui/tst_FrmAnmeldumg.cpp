@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -33,6 +35,14 @@ struct Register {
         w->show();
     }
     ~Register() { delete w.data(); }
+
+    // Opened again, to load rows added since.
+    void reopen()
+    {
+        delete w.data();
+        w = new FrmAnmeldumg(env.context);
+        w->show();
+    }
 
     Examinee add(const QString& code, const QString& name)
     {
@@ -128,6 +138,8 @@ private Q_SLOTS:
     void saveChecks();
     void newExamineeIsStoredWithAnswerRows();
     void listShowsSevenColumnsNewestFirst();
+    void longEntriesAreShortenedAndShownWholeOnPointing();
+    void lockedListsStayReadable();
     void editSavesAndCreatesMissingAnswerRow();
     void failedSaveShowsErrorAndKeepsDetails();
     void cancelBeforeFillChangesNothing();
@@ -332,9 +344,7 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     e.tester = QStringLiteral("آزمونگر");
     e.groupss = QStringLiteral("B");
     QVERIFY(r.env.db().examinees().add(e).ok());
-    delete r.w.data();  // opened again, to load the rows added above
-    r.w = new FrmAnmeldumg(r.env.context);
-    r.w->show();
+    r.reopen();
 
     QTableWidget* grid = r.grid();
     QStringList headers;
@@ -357,6 +367,56 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     QCOMPARE(r.edit("FEName")->text(), QStringLiteral("اول"));
     QCOMPARE(r.list("FEGroupss")->currentIndex(), -1);
     QCOMPARE(r.list("FEBildung")->currentIndex(), -1);
+}
+
+void TestFrmAnmeldumg::longEntriesAreShortenedAndShownWholeOnPointing()
+{
+    const QString typical = QStringLiteral("سيده فاطمه زهرا حسيني");
+    const QString longName = QStringLiteral("سيده فاطمه زهرا حسيني فيروزآبادي اصفهاني نژاد");
+    const QString listTip = QStringLiteral("جهت پاسخ به سوالات روي نام آزمودني مورد نظر دوبار كليك كنيد");
+    Register r;
+    r.add(QStringLiteral("1"), longName);
+    r.add(QStringLiteral("2"), typical);
+    r.reopen();
+    QVERIFY(QTest::qWaitForWindowExposed(r.w));
+    QTableWidget* grid = r.grid();
+
+    auto tipOver = [grid](int row) {
+        QToolTip::hideText();
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        return QToolTip::text();
+    };
+    // A typical name fits its column; pointing at it shows the list's own hint.
+    QCOMPARE(grid->item(0, 0)->text(), typical);
+    QCOMPARE(tipOver(0), listTip);
+    // A longer one is shortened on screen and shown whole when pointed at.
+    QCOMPARE(grid->item(1, 0)->text(), longName);
+    QCOMPARE(tipOver(1), longName);
+    QToolTip::hideText();
+}
+
+void TestFrmAnmeldumg::lockedListsStayReadable()
+{
+    Register r;
+    Examinee e;
+    e.code = QStringLiteral("1");
+    e.fullName = QStringLiteral("نگار");
+    e.alter = QStringLiteral("16");
+    e.geschlecht = QStringLiteral("دختر");
+    e.groupss = QStringLiteral("B");
+    e.bildung = QStringLiteral("ديپلم");
+    QVERIFY(r.env.db().examinees().add(e).ok());
+    r.reopen();
+    QVERIFY(r.fieldsLocked());
+    // Locked, each list shows its value in the colour it has when open for editing.
+    for (const char* name : {"FEAlter", "FEGeschlecht", "FEGroupss", "FEBildung"}) {
+        const QPalette palette = r.list(name)->palette();
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text})
+            QVERIFY2(palette.color(QPalette::Disabled, role) == palette.color(QPalette::Active, role), name);
+    }
+    QCOMPARE(r.list("FEGroupss")->currentText(), QStringLiteral("B"));
 }
 
 void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()

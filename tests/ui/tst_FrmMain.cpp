@@ -66,6 +66,7 @@ private Q_SLOTS:
     void toolbar_data();
     void toolbar();
     void toolbarRunsRightToLeft();
+    void toolbarPicturesAreOneSizeAndCaptionsFitOnOneLine();
     void bareTopBarClearsHint();
     void guard_data();
     void guard();
@@ -132,6 +133,24 @@ void TstFrmMain::toolbarRunsRightToLeft()
     QTRY_COMPARE(f.child(QStringLiteral("Label4"))->width(), f.main->width());
     QCOMPARE(f.child(QStringLiteral("Label3"))->width(), f.main->width());
     QCOMPARE(f.child(QStringLiteral("Label3"))->x(), 0);
+}
+
+void TstFrmMain::toolbarPicturesAreOneSizeAndCaptionsFitOnOneLine()
+{
+    ShellFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    const QList<QToolButton*> buttons = f.child(QStringLiteral("Resizer1"))->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 9);
+    const QSize pictureSize = buttons.first()->iconSize();
+    for (QToolButton* b : buttons) {
+        QCOMPARE(b->iconSize(), pictureSize);
+        // Drawn at that size, not smaller where the style has no picture that big.
+        QCOMPARE(b->icon().pixmap(pictureSize, 1.0).size(), pictureSize);
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
+        QCOMPARE(b->y(), buttons.first()->y());
+        QCOMPARE(b->height(), buttons.first()->height());
+    }
 }
 
 void TstFrmMain::bareTopBarClearsHint()
@@ -245,6 +264,8 @@ void TstFrmMain::closeBoxAsksAndNoBringsThemedMainBack()
     QVERIFY(f.env->ok());
     expectMainThemed(f, f.stored());
     QTRY_COMPARE(f.updateChecks, 1);
+    f.main->move(f.main->pos() + QPoint(37, 21));  // as the user left it
+    const QPoint placedAt = f.main->pos();
 
     QVERIFY(f.main->close());
     QVERIFY(f.main->isHidden());
@@ -261,6 +282,7 @@ void TstFrmMain::closeBoxAsksAndNoBringsThemedMainBack()
     f.click(question, QStringLiteral("PushButton1(1)"));
     QVERIFY(f.main->isVisible());
     QVERIFY(f.main->isEnabled());
+    QCOMPARE(f.main->pos(), placedAt);  // where it stood, not placed anew
     QVERIFY(question->isHidden());
     expectMainThemed(f, kOtherTheme);
     QTRY_COMPARE(f.updateChecks, 2);

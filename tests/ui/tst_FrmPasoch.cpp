@@ -83,6 +83,7 @@ class TestFrmPasoch : public QObject {
 private Q_SLOTS:
     void pickShowsOnlyThePickedExamineesAnswersAfterTheWait();
     void sheetIsLaidOutLikeThePaperWithItsTexts();
+    void opensAtItsFullSizeWhichFitsALaptopScreen();
     void missingAnswerRowsAreCreatedEmpty();
     void keysAdvanceAndOnlyDigitsZeroToTwoPass();
     void everyFifthChangeCommitsBothRows();
@@ -174,6 +175,38 @@ void TestFrmPasoch::sheetIsLaidOutLikeThePaperWithItsTexts()
     const int step = sheet.box(10)->y() - sheet.box(9)->y();
     QVERIFY(sheet.box(11)->y() - sheet.box(10)->y() > step);
     QVERIFY(sheet.box(151)->y() - sheet.box(150)->y() > step);
+}
+
+void TestFrmPasoch::opensAtItsFullSizeWhichFitsALaptopScreen()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    addExaminee(env, QStringLiteral("2"), QStringLiteral("مريم"));
+    Sheet sheet(env);
+    const QSize opened = sheet.window.frameGeometry().size();
+    // 1366 x 768, less room for a title bar.
+    QVERIFY2(opened.width() <= 1366 && opened.height() <= 768 - 32,
+             qPrintable(QStringLiteral("%1 x %2").arg(opened.width()).arg(opened.height())));
+
+    // Neither the wait nor the sheet moves anything: the sheet's place was there from the start.
+    sheet.grid()->setCurrentCell(0, 0);
+    QVERIFY(sheet.waitBox()->isVisible());
+    QCOMPARE(sheet.window.frameGeometry().size(), opened);
+    QTRY_VERIFY(sheet.frame()->isVisible());
+    QCOMPARE(sheet.window.frameGeometry().size(), opened);
+    QVERIFY(sheet.pick(1));
+    QCOMPARE(sheet.window.frameGeometry().size(), opened);
+
+    // All 160 boxes, the legend and both buttons lie inside the window.
+    QList<QWidget*> mustShow = {sheet.window.findChild<QLabel*>(QStringLiteral("Lblanswer1(6)")),
+                                sheet.button("PushButtonSave"), sheet.button("PushButtonExit")};
+    for (int item = 1; item <= FrmPasoch::kItems; ++item)
+        mustShow << sheet.box(item);
+    for (QWidget* widget : std::as_const(mustShow)) {
+        const QRect at(widget->mapTo(&sheet.window, QPoint(0, 0)), widget->size());
+        QVERIFY2(widget->isVisible() && sheet.window.rect().contains(at), qPrintable(widget->objectName()));
+    }
 }
 
 void TestFrmPasoch::missingAnswerRowsAreCreatedEmpty()

@@ -179,16 +179,31 @@ void TestFrmTest::typedKeysAreDigitsOnly()
     QCOMPARE(t.w->currentItem(), 12);
     QTest::keyClick(box, Qt::Key_Backspace);
     QCOMPARE(t.w->currentItem(), 1);
+    QTest::keyClick(box, Qt::Key_Backspace);  // emptied: back to "1" without a notice
+    QCOMPARE(t.w->currentItem(), 1);
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClicks(box, QStringLiteral("a"));
     QTest::keyClick(box, Qt::Key_Minus);
     QTest::keyClick(box, Qt::Key_Period);
     QCOMPARE(box->text(), QStringLiteral("1"));
     QCOMPARE(t.env.dialogs->takeTexts(), QStringList(3, kDigitsOnly));
-    // Typing past the last item: the notice, then the last item.
-    QTest::keyClicks(box, QStringLiteral("70"));
+    // The "1" put back into the emptied box is selected: typing replaces it.
+    QCOMPARE(box->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(box, QStringLiteral("45"));
+    QCOMPARE(box->text(), QStringLiteral("45"));
+    QCOMPARE(t.w->currentItem(), 45);
+    // Typing past the last item: the notice, then the last item, selected as well.
+    QTest::keyClicks(box, QStringLiteral("0"));
     QCOMPARE(t.env.dialogs->takeTexts(), QStringList{kEnd});
     QCOMPARE(t.w->currentItem(), 160);
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QCOMPARE(t.w->currentItem(), 7);
+    // And a 0 typed over the number gives the first item, ready to be typed over.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("03"));
+    QCOMPARE(t.env.dialogs->takeTexts(), QStringList{kStart});
+    QCOMPARE(box->text(), QStringLiteral("3"));
+    QCOMPARE(t.w->currentItem(), 3);
 }
 
 void TestFrmTest::storedAnswerShown_data()

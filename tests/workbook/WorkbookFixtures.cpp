@@ -137,6 +137,16 @@ bool writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& part
     return zip_close(zip) == 0;
 }
 
+QList<QPair<QString, QByteArray>> handMadePackage(const QByteArray& sheetXml, const QByteArray& stringsXml)
+{
+    auto parts = handMadePackage(sheetXml);
+    for (auto& part : parts) {
+        if (part.first == QLatin1String("book/strings.xml"))
+            part.second = stringsXml;
+    }
+    return parts;
+}
+
 // A hand-made package for the corners of the format that a writer seldom produces.
 QList<QPair<QString, QByteArray>> handMadePackage(const QByteArray& sheetXml)
 {
@@ -192,6 +202,55 @@ QByteArray inflatingSheet(qsizetype blanks)
     xml += QByteArray(blanks, ' ');
     xml += "</sheetData></worksheet>";
     return xml;
+}
+
+namespace {
+
+const QByteArray kSheetStart = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+const QByteArray kSheetEnd = "</sheetData></worksheet>";
+
+}  // namespace
+
+QByteArray manyAttributesSheet(int attributes)
+{
+    QByteArray xml = kSheetStart + "<row r=\"2\"";
+    for (int i = 0; i < attributes; ++i)
+        xml += " a" + QByteArray::number(i, 36) + "=\"\"";
+    return xml + "><c r=\"C2\"><v>1</v></c></row>" + kSheetEnd;
+}
+
+QByteArray unclosedStrings(qsizetype depth)
+{
+    QByteArray xml = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si>)";
+    xml.reserve(xml.size() + depth * 3);
+    for (qsizetype i = 0; i < depth; ++i)
+        xml += "<a>";
+    return xml;
+}
+
+QByteArray namespacesInScopeSheet(int depth, int perElement)
+{
+    QByteArray xml = kSheetStart;
+    for (int d = 0; d < depth; ++d) {
+        xml += "<ext";
+        for (int i = 0; i < perElement; ++i)
+            xml += " xmlns:p" + QByteArray::number(d * perElement + i, 36) + "=\"urn:p\"";
+        xml += ">";
+    }
+    for (int row = 2; row < 20000; ++row)
+        xml += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"C" + QByteArray::number(row) + "\"><v>1</v></c></row>";
+    for (int d = 0; d < depth; ++d)
+        xml += "</ext>";
+    return xml + kSheetEnd;
+}
+
+QByteArray manyElementsSheet(qsizetype elements)
+{
+    QByteArray xml = kSheetStart;
+    xml.reserve(xml.size() + elements * 4 + kSheetEnd.size());
+    for (qsizetype i = 0; i < elements; ++i)
+        xml += "<b/>";
+    return xml + kSheetEnd;
 }
 
 QString twinXlsPath()

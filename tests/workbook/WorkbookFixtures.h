@@ -51,8 +51,20 @@ QString twinXlsPath();
 // A package by hand, its one worksheet "Data" given as XML, for the corners of the
 // format that writers seldom produce; and worksheets made to hurt a reader.
 QList<QPair<QString, QByteArray>> handMadePackage(const QByteArray& sheetXml);
+// The same with its shared strings part given as well.
+QList<QPair<QString, QByteArray>> handMadePackage(const QByteArray& sheetXml, const QByteArray& stringsXml);
 QByteArray handMadeSheet();
 QByteArray entityDefinitionsSheet();
 QByteArray inflatingSheet(qsizetype blanks);
+
+// Parts shaped to cost an XML reader time or memory out of all proportion to their size.
+// A row element with that many distinct attributes.
+QByteArray manyAttributesSheet(int attributes);
+// Shared strings whose one item opens that many elements and closes none.
+QByteArray unclosedStrings(qsizetype depth);
+// Nested elements, each declaring perElement namespaces, around cells of the usual kind.
+QByteArray namespacesInScopeSheet(int depth, int perElement);
+// A sheet of that many empty elements.
+QByteArray manyElementsSheet(qsizetype elements);
 
 }  // namespace WorkbookFixtures

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace WorkbookFixtures;
 
 namespace {
@@ -88,17 +90,28 @@ struct Fixture {
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
     }
 
-    // Runs the import on a file ("" is a cancelled dialog) and gives the one box it showed.
+    // Runs the import on a file ("" is a cancelled dialog) and gives the one box it showed
+    // once the workbook was read.
     Shown importFile(const QString& path)
     {
-        env.dialogs->shown.clear();
-        env.dialogs->fileNames.enqueue(path);
-        QTest::mouseClick(import, Qt::LeftButton);
+        startImport(path);
+        if (!QTest::qWaitFor([this] { return !window->reading(); }, 30000)) {
+            QTest::qFail("the workbook was not read within 30 s", __FILE__, __LINE__);
+            return {};
+        }
         if (env.dialogs->shown.size() != 1) {
             QTest::qFail("the import did not show exactly one box", __FILE__, __LINE__);
             return {};
         }
         return env.dialogs->shown.takeFirst();
+    }
+
+    // Presses the import with path as the chosen file; the read goes on after this returns.
+    void startImport(const QString& path)
+    {
+        env.dialogs->shown.clear();
+        env.dialogs->fileNames.enqueue(path);
+        QTest::mouseClick(import, Qt::LeftButton);
     }
 
     AnswerSheet stored(const QString& code) const
@@ -272,6 +285,13 @@ private Q_SLOTS:
                                       << Icon::Information;
         QTest::newRow("missing file") << path(QStringLiteral("gone.xlsx")) << "Error A4" << unreadableText()
                                       << Icon::Information;
+        const QString pipe = path(QStringLiteral("pipe.xlsx"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QTest::newRow("named pipe") << pipe << "Error A4" << unreadableText() << Icon::Information;
+        QVERIFY(writeZip(path(QStringLiteral("attributes.xlsx")),
+                         handMadePackage(manyAttributesSheet(160'000))));
+        QTest::newRow("160000 attributes on a row") << path(QStringLiteral("attributes.xlsx")) << "Error A4"
+                                                    << unreadableText() << Icon::Information;
 
         auto badAnswer = [&](const char* tag, int item, const CellValue& value, const QString& shown) {
             Content content = twin();
@@ -316,6 +336,49 @@ private Q_SLOTS:
         QVERIFY(f.import->isEnabled());
         QVERIFY(allEmpty(f.window->entries()));
         QVERIFY(allEmpty(f.stored(QStringLiteral("12"))));
+    }
+
+    // The workbook is read while the window goes on: the click returns before the file is
+    // read, and until then nothing the import belongs to can change. Closing the window
+    // meanwhile drops the read.
+    void theWindowGoesOnWhileAWorkbookIsRead_data()
+    {
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::newRow("left open") << false;
+        QTest::newRow("closed meanwhile") << true;
+    }
+
+    void theWindowGoesOnWhileAWorkbookIsRead()
+    {
+        QFETCH(bool, closedMeanwhile);
+        Fixture f;
+        QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
+        f.open();
+        f.pick(1);
+        f.startImport(twinXlsPath());
+        QVERIFY(f.window->reading());
+        QVERIFY(f.env.dialogs->shown.isEmpty());
+        QVERIFY(!f.import->isEnabled());
+        QVERIFY(!f.save->isEnabled());
+        QVERIFY(!f.grid->isEnabled());
+        QVERIFY(f.exit->isEnabled());
+        if (closedMeanwhile) {
+            QTest::mouseClick(f.exit, Qt::LeftButton);
+            QVERIFY(!f.window->isVisible());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->reading(), 30000);
+        if (closedMeanwhile) {
+            QVERIFY(f.env.dialogs->shown.isEmpty());
+            QVERIFY(allEmpty(f.window->entries()));
+            QVERIFY(!f.save->isEnabled());
+            return;
+        }
+        QCOMPARE(f.env.dialogs->shown.size(), 1);
+        QCOMPARE(f.env.dialogs->shown[0].title, kImportedTitle);
+        QVERIFY(f.import->isEnabled());
+        QVERIFY(f.save->isEnabled());
+        QVERIFY(f.grid->isEnabled());
+        QCOMPARE(f.window->entries(), twinStored());
     }
 
     void everyCutOfAFixtureIsRefused_data()

@@ -1,12 +1,16 @@
 #include "NumberText.h"
 #include "WorkbookFixtures.h"
+#include "WorkbookLimits.h"
 #include "WorkbookReader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace WorkbookFixtures;
 
@@ -35,6 +39,26 @@ bool readEverything(const QString& path)
             all = reader.cellText(name, AnswerWorkbook::answerCell(item)).ok() && all;
     }
     return all && reader.hasSheet(kSheet);
+}
+
+// Resident memory as the kernel counts it for this process, in bytes: the peak since the
+// last resetPeak(), or the present figure. -1 where the system does not tell.
+qint64 residentBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 }  // namespace
@@ -190,12 +214,66 @@ private Q_SLOTS:
             QVERIFY(file.resize(WorkbookReader::kMaxFileBytes + 1));
         }
         QTest::newRow("larger than the limit") << big;
+        // Not regular files: a pipe nobody writes to would keep an open waiting for ever,
+        // and a device would give bytes without end.
+        const QString pipe = path(QStringLiteral("pipe.xlsx"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QTest::newRow("named pipe") << pipe;
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+        QTest::newRow("folder") << m_dir.path();
     }
 
     void refusesWhatIsNoWorkbook()
     {
         QFETCH(QString, file);
+        QElapsedTimer timer;
+        timer.start();
         expectRefused(file);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    }
+
+    // Parts whose shape would keep the XML reader busy for minutes or fill memory: each is
+    // refused at once, costing no more than a few times the part's own size.
+    void crushingShapesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("budgetMs");
+        auto make = [this](const char* name, const QList<QPair<QString, QByteArray>>& parts, int budgetMs) {
+            const QString file = path(QString::fromLatin1(name));
+            QVERIFY(writeZip(file, parts));
+            QVERIFY(QFileInfo(file).size() < 1024 * 1024);
+            QTest::newRow(name) << file << budgetMs;
+        };
+        make("160000 attributes on a row", handMadePackage(manyAttributesSheet(160'000)), 1000);
+        make("5.5 million unclosed elements in the shared strings",
+             handMadePackage(handMadeSheet(), unclosedStrings(5'500'000)), 1000);
+        make("64 levels declaring 16 namespaces each", handMadePackage(namespacesInScopeSheet(64, 16)), 1000);
+        // Counting them means going through 8 MB of them, which takes its time, the more so
+        // in the sanitizer build; the point is that it ends, and in little memory.
+        make("elements beyond the bound",
+             handMadePackage(manyElementsSheet(WorkbookLimits::kMaxElementsPerPart + 1)), 5000);
+    }
+
+    void crushingShapesAreRefusedAtOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, budgetMs);
+        const bool measured = resetPeak();
+        const qint64 before = residentBytes("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        const WorkbookReader reader = WorkbookReader::open(file);
+        QVERIFY2(reader.ok(), qPrintable(reader.error()));
+        const WorkbookText cell = reader.cellText(QStringLiteral("Data"), QStringLiteral("C2"));
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY(!cell.ok());
+        QCOMPARE(cell.text, QString());
+        QVERIFY2(elapsed < budgetMs, qPrintable(QStringLiteral("%1 ms: %2").arg(elapsed).arg(cell.error)));
+        if (!measured || before < 0)
+            QSKIP("this system does not tell a process its peak memory");
+        // The largest part may inflate to 16 MiB; the reader once took 1 GB for such a file.
+        const qint64 grown = residentBytes("VmHWM:") - before;
+        QVERIFY2(grown < 8 * WorkbookLimits::kMaxPartBytes, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
     }
 
     // Parts that would take unbounded memory or time fail the one read that needs them.

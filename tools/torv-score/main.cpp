@@ -4,10 +4,11 @@
 //                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
 //   torv-score --profile USER_DB REFERENCE_DB    each line goes on with the personality code line
-//                                                and the interpretation text of the run; inside a
-//                                                text CR, LF, tab and backslash are written \r, \n,
-//                                                \t and \\; a run that did not complete has both
-//                                                fields empty
+//                                                and the interpretation text of the run; a run
+//                                                that did not complete has both fields empty
+//
+// In every field, the code included, CR, LF, tab and backslash are written \r, \n, \t and
+// \\, so a line is always one examinee.
 //
 // Both files are opened read only. The answers are read once, before scoring, so the figure
 // of --repeat is the scoring alone.
@@ -90,21 +91,19 @@ Status readAllAnswers(QSqlDatabase db, const QHash<QString, int>& indexOfCode, s
     return Status::success();
 }
 
-// A text as one tab-separated field: its control characters and backslashes escaped.
-QString field(const QString& text)
+// Appends a text to an output line as one tab-separated field: whatever it holds, CR, LF,
+// tab and backslash are escaped, so it cannot end the field or the line.
+void appendField(QString& line, const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        default: out += c;
+        case '\r': line += QLatin1String("\\r"); break;
+        case '\n': line += QLatin1String("\\n"); break;
+        case '\t': line += QLatin1String("\\t"); break;
+        case '\\': line += QLatin1String("\\\\"); break;
+        default: line += c;
         }
     }
-    return out;
 }
 
 // The personality code line and the interpretation text of a completed run, as the profile
@@ -119,8 +118,11 @@ QString profileFields(const ScoreRun& run, const ReferenceTables& tables, const 
     const auto built = InterpretationText::build(rates, run.cell(ScoreCells::kUnansweredCount), tables);
     if (!built.problem.isEmpty())
         std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(built.problem));
-    return QLatin1Char('\t') + field(PersonalityCode::line(rates, tables.rankings)) + QLatin1Char('\t')
-        + field(built.text);
+    QString fields(QLatin1Char('\t'));
+    appendField(fields, PersonalityCode::line(rates, tables.rankings));
+    fields += QLatin1Char('\t');
+    appendField(fields, built.text);
+    return fields;
 }
 
 int fail(const QString& text)
@@ -182,11 +184,12 @@ int main(int argc, char* argv[])
     QString line;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         scorer.run(inputs[i], run);
-        line = codes[i];
+        line.clear();
+        appendField(line, codes[i]);
         for (int cell = 0; cell < ScoreCells::kCount; ++cell) {
             line += QLatin1Char('\t');
             if (cell != ScoreCells::kNormLookup)
-                line += run.cell(cell);
+                appendField(line, run.cell(cell));
         }
         if (options.profile)
             line += profileFields(run, tables.value(), codes[i]);

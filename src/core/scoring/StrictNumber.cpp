@@ -1,5 +1,7 @@
 #include "StrictNumber.h"
 
+#include "NumberText.h"
+
 namespace StrictNumber {
 
 namespace {
@@ -9,11 +11,22 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The blanks around are those that the number reader skips, so a text that passes here
+// reads as the number it shows.
+QStringView withoutBlanksAround(QStringView text)
+{
+    while (!text.isEmpty() && NumberText::isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && NumberText::isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 bool isNumber(QStringView text)
 {
-    const QStringView t = text.trimmed();
+    const QStringView t = withoutBlanksAround(text);
     qsizetype i = 0;
     const qsizetype n = t.size();
     if (i < n && (t[i] == u'+' || t[i] == u'-'))

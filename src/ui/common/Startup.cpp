@@ -8,8 +8,50 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace Startup {
+
+namespace {
+
+// Qt's own texts (the buttons of message boxes, the file and colour dialogs) in Persian.
+// Installed once: the window tests configure the application again for every test.
+void installQtTranslation(QApplication& app)
+{
+    const QString name = QStringLiteral("qtbase_fa");
+    if (app.findChild<QTranslator*>(name))
+        return;
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          folder)) {
+        // Not fatal: Qt's dialogs then speak English.
+        qWarning("Qt's Persian translation was not found in %s", qUtf8Printable(folder));
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+}
+
+// Where no file was there to begin with, the message makes no claim about one.
+QString noUserDatabaseText(const QString& path, const QString& detail)
+{
+    return QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), detail);
+}
+
+QString notWritableText(const QString& path, const QString& detail)
+{
+    return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
+                          "اين فايل تغيير داده نشده است:\n%1\n\n"
+                          "اجازه نوشتن در اين فايل و در پوشه آن را بدهيد و برنامه را دوباره اجرا كنيد.\n\n%2")
+        .arg(QDir::toNativeSeparators(path), detail);
+}
+
+}  // namespace
 
 void configureApplication(QApplication& app)
 {
@@ -17,6 +59,8 @@ void configureApplication(QApplication& app)
     QCoreApplication::setApplicationName(AppInfo::kApplication);
     QCoreApplication::setApplicationVersion(AppInfo::kVersionText);
     QApplication::setApplicationDisplayName(AppInfo::kTitle);
+    installQtTranslation(app);
+    // After the translation, which brings a layout direction of its own.
     app.setLayoutDirection(Qt::RightToLeft);
     Fonts::installSubstitutions();
     app.setFont(Fonts::font(Fonts::kNazanin, 11));
@@ -27,10 +71,14 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
 {
     const Status ready = UserDataSetup::ensureUserDatabase(paths);
     if (!ready.ok())
-        return Status::failure(userDatabaseErrorText(paths.userDatabase(), ready.error()));
+        return Status::failure(noUserDatabaseText(paths.userDatabase(), ready.error()));
     auto userDb = UserDatabase::open(paths.userDatabase());
     if (!userDb.ok())
         return Status::failure(userDatabaseErrorText(paths.userDatabase(), userDb.error()));
+    // Found out now, not at the first save, which would fail and lose what was typed.
+    const Status writable = userDb.value()->checkWritable();
+    if (!writable.ok())
+        return Status::failure(notWritableText(paths.userDatabase(), writable.error()));
     auto context = std::make_shared<AppContext>();
     context->paths = paths;
     context->userDb = userDb.value();

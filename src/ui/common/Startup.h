@@ -10,15 +10,18 @@ class QApplication;
 // Start-up shared by the program and the window tests.
 namespace Startup {
 
-// Names (which fix the user data folder), right-to-left layout and font substitutions.
+// Names (which fix the user data folder), Qt's own texts in Persian, right-to-left layout and
+// font substitutions.
 void configureApplication(QApplication& app);
 
 // Gives the user a "Torv.mdb" (copied from the seed when missing) and opens it.
-// A file that is not a sound user database is left as it is and reported.
+// A file that is not a sound user database, or that the program may not write, is left as
+// it is and reported.
 Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shared_ptr<Dialogs> dialogs,
                                                 std::shared_ptr<Clock> clock, const Intervals& intervals);
 
-// The Persian message shown when the user database cannot be used; detail is the cause.
+// The Persian message shown when the user database that is there cannot be used; detail is
+// the cause.
 QString userDatabaseErrorText(const QString& path, const QString& detail);
 
 }  // namespace Startup

@@ -1,16 +1,17 @@
 #include "FrmAnmeldumg.h"
 
 #include "DigitKeyFilter.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "FrmTest.h"
 #include "NextFreeCode.h"
 #include "PersianCalendar.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,6 +87,10 @@ const QString kNoFreeCode = QStringLiteral("كد آزاد ديگري نماند�
 const QString kAnswerRowsFailed = QStringLiteral("پاسخنامه آزمودني آماده نشد:");
 }  // namespace Texts
 
+// Widths of the list's columns in pixels, wide enough for typical entries; the last column
+// takes the rest. A longer entry is shortened, and pointing at it shows it whole.
+constexpr int kColumnWidths[] = {200, 40, 50, 85, 135, 105};
+
 // The window is laid out in twips; 15 twips make one pixel.
 constexpr int px(int twips)
 {
@@ -152,6 +157,9 @@ void FrmAnmeldumg::buildWidgets()
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
+        m_list->setColumnWidth(column, kColumnWidths[column]);
+    ElidedTextTips::install(m_list);
     m_list->setFixedSize(px(11835), px(4920));
     connect(m_list, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { showListRow(row); });
@@ -167,7 +175,7 @@ void FrmAnmeldumg::buildWidgets()
 QWidget* FrmAnmeldumg::buildDetail(QWidget* parent)
 {
     auto* detail = new QWidget(parent);
-    auto* grid = new QGridLayout(detail);
+    auto* grid = new QVBoxLayout(detail);
     grid->setContentsMargins(0, 0, 0, 0);
 
     const QFont font = Fonts::font(Fonts::kNazanin, 12, true);
@@ -197,37 +205,41 @@ QWidget* FrmAnmeldumg::buildDetail(QWidget* parent)
         list->setLayoutDirection(Qt::RightToLeft);
         return list;
     };
-    m_name = makeEdit(QStringLiteral("FEName"), Qt::AlignRight);
+    // Absolute: in a right-to-left window a plain right alignment would be drawn at the left.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
+    m_name = makeEdit(QStringLiteral("FEName"), right);
     m_name->setLayoutDirection(Qt::RightToLeft);
     m_age = makeList(QStringLiteral("FEAlter"), Texts::kAges, Texts::kAgeTip);
     m_sex = makeList(QStringLiteral("FEGeschlecht"), Texts::kSexes, Texts::kSexTip);
     m_group = makeList(QStringLiteral("FEGroupss"), Texts::kGroups, QString());
+    m_group->setMinimumWidth(64);  // a letter and the arrow, both plain to see
     m_date = makeEdit(QStringLiteral("FEDatum"), Qt::AlignCenter);
     m_education = makeList(QStringLiteral("FEBildung"), Texts::kEducations, Texts::kEducationTip);
     m_phone = makeEdit(QStringLiteral("FETelefonNummer"), Qt::AlignCenter);
-    m_tester = makeEdit(QStringLiteral("FETester"), Qt::AlignRight);
+    m_tester = makeEdit(QStringLiteral("FETester"), right);
     m_tester->setLayoutDirection(Qt::RightToLeft);
+    // Room for a typical full name, a date and a mobile number.
+    m_name->setMinimumWidth(230);
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("1402/08/17")) + 16);
+    m_phone->setMinimumWidth(m_phone->fontMetrics().horizontalAdvance(QStringLiteral("09121234567")) + 16);
 
     auto* phoneKeys = new DigitKeyFilter(m_phone);
     m_phone->installEventFilter(phoneKeys);
     connect(phoneKeys, &DigitKeyFilter::refused, this, &FrmAnmeldumg::refusePhoneKey);
 
-    // In the right-to-left window the first column stands at the right.
+    // Each row lays out its own fields, right to left, so that a wide field of one row takes
+    // no room from the other; the name and the tester take what is left.
     const QList<std::pair<int, QWidget*>> firstRow = {{0, m_name}, {2, m_age}, {1, m_sex}, {7, m_group}, {4, m_date}};
     const QList<std::pair<int, QWidget*>> secondRow = {{5, m_education}, {3, m_phone}, {6, m_tester}};
-    int column = 0;
-    for (const auto& [label, field] : firstRow) {
-        grid->addWidget(m_labels.at(label), 0, column++);
-        grid->addWidget(field, 0, column++);
+    for (const auto& row : {firstRow, secondRow}) {
+        auto* line = new QHBoxLayout;
+        for (const auto& [label, field] : row) {
+            line->addWidget(m_labels.at(label));
+            line->addWidget(field, field == m_name || field == m_tester ? 1 : 0);
+            line->addSpacing(8);
+        }
+        grid->addLayout(line);
     }
-    column = 0;
-    for (const auto& [label, field] : secondRow) {
-        grid->addWidget(m_labels.at(label), 1, column++);
-        grid->addWidget(field, 1, column++, 1, label == 6 ? 3 : 1);
-        if (label == 6)
-            column += 2;
-    }
-    grid->setColumnStretch(1, 3);
     return detail;
 }
 
@@ -307,6 +319,14 @@ void FrmAnmeldumg::applyThemeColours()
             ThemePainting::setRole(field, QPalette::Text, text);
             ThemePainting::setRole(field, QPalette::ButtonText, text);
         }
+    }
+    // A locked list is disabled, but it still shows the examinee's value: as readable as
+    // when it is open for editing, not greyed out.
+    for (QComboBox* list : {m_age, m_sex, m_group, m_education}) {
+        QPalette palette = list->palette();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        list->setPalette(palette);
     }
     ThemePainting::setRole(m_list, QPalette::Base, background);
     ThemePainting::setRole(m_list, QPalette::Text, text);
@@ -571,10 +591,8 @@ bool FrmAnmeldumg::eventFilter(QObject* watched, QEvent* event)
 void FrmAnmeldumg::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        move(x(), px(800));
-    }
+    // Its top edge near the top of the screen, centred across the main window.
+    Placement::place(this, parentWidget(), std::nullopt, 800);
 }
 
 void FrmAnmeldumg::closeEvent(QCloseEvent* event)

@@ -69,7 +69,6 @@ private:
     int m_currentRow = -1;             // the list row the details show, -1 for none
     QString m_newCode;                 // during New, empty until the fill has run
     QTimer* m_fillTimer = nullptr;
-    bool m_placed = false;
 
     QWidget* m_upperPanel = nullptr;
     QWidget* m_lowerBar = nullptr;

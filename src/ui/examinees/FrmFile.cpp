@@ -2,7 +2,9 @@
 
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -61,14 +64,20 @@ const QString kLoadFailed = QStringLiteral("خواندن فهرست آزمودن
 const QString kUrlFailed = QStringLiteral("باز كردن آدرس دانلود ممكن نشد.");
 }  // namespace Text
 
+}  // namespace
+
 // What reading a workbook gave: the answers, or which box to show instead.
-struct ImportResult {
+struct FrmFile::ImportResult {
     enum class Outcome { Imported, Foreign, Unreadable, BadAnswer } outcome = Outcome::Unreadable;
     AnswerSheet answers;
     int badItem = 0;
     QString badValue;
     QString reason;  // why an unreadable workbook was refused, for the log
 };
+
+namespace {
+
+using ImportResult = FrmFile::ImportResult;
 
 // Stored answers are "1", "2" or empty; a 0 in the workbook means no answer, as on the
 // keyboard sheet. Anything else would be stored as an answer that is neither.
@@ -82,6 +91,7 @@ std::optional<QString> storedAnswer(const QString& cell)
     return std::nullopt;
 }
 
+// Runs on the reading thread: it touches nothing but the file.
 ImportResult readAnswerWorkbook(const QString& path)
 {
     ImportResult result;
@@ -159,6 +169,7 @@ void FrmFile::buildUi()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->setFont(Fonts::font(Fonts::kTahoma, 10));
+    ElidedTextTips::install(m_grid);
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
@@ -207,6 +218,12 @@ void FrmFile::applyColours()
     QPalette namePalette = m_name->palette();
     namePalette.setColor(QPalette::WindowText, text);
     m_name->setPalette(namePalette);
+}
+
+void FrmFile::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
 }
 
 void FrmFile::loadExaminees()
@@ -266,6 +283,10 @@ void FrmFile::pick(int row)
     m_buttons[Import]->setEnabled(true);
 }
 
+// The workbook is read on a thread of its own, so the window keeps drawing and answering
+// however long a large or damaged file takes; what it gives is shown when it is done.
+// While it is read, nothing that an import belongs to can change: the pick, Save and a
+// second import wait. Closing the window drops the read.
 void FrmFile::importWorkbook()
 {
     const QString path = m_context->dialogs->openFileName(this, QString(), QString(), Text::kFileFilter);
@@ -273,7 +294,33 @@ void FrmFile::importWorkbook()
         failImport(Text::kNoFile, Text::kNoFileTitle, Dialogs::Icon::Warning);
         return;
     }
-    const ImportResult result = readAnswerWorkbook(path);
+    setReading(true);
+    auto result = std::make_shared<ImportResult>();
+    QThread* reader = QThread::create([path, result] { *result = readAnswerWorkbook(path); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, path, result] {
+        setReading(false);
+        if (isVisible())
+            showImport(path, *result);
+    });
+    reader->start();
+}
+
+void FrmFile::setReading(bool reading)
+{
+    m_reading = reading;
+    m_grid->setEnabled(!reading);
+    m_buttons[Import]->setEnabled(!reading);
+    if (reading) {
+        m_buttons[Save]->setEnabled(false);
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void FrmFile::showImport(const QString& path, const ImportResult& result)
+{
     switch (result.outcome) {
     case ImportResult::Outcome::Foreign:
         failImport(Text::kForeign, Text::kForeignTitle, Dialogs::Icon::Information);

@@ -22,6 +22,13 @@ public:
     // The answers of the last completed import (item 1 at index 0); all empty when the
     // last import failed or was cancelled.
     const AnswerSheet& entries() const { return m_entries; }
+    // True while a workbook is being read.
+    bool reading() const { return m_reading; }
+
+    struct ImportResult;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Button { Exit = 0, Save = 1, Import = 2, Download = 3 };
@@ -33,6 +40,8 @@ private:
     void selectionChanged();
     void pick(int row);
     void importWorkbook();
+    void setReading(bool reading);
+    void showImport(const QString& path, const ImportResult& result);
     void failImport(const QString& text, const QString& title, Dialogs::Icon icon);
     void save();
     void openDownload();
@@ -44,4 +53,5 @@ private:
     QPushButton* m_buttons[4] = {};
     AnswerSheet m_entries;
     QString m_pickedCode;  // the examinee that an import and a save belong to
+    bool m_reading = false;
 };

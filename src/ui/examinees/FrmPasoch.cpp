@@ -1,8 +1,10 @@
 #include "FrmPasoch.h"
 
 #include "AnswerEntry.h"
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "NumberText.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 
 #include <QApplication>
@@ -43,7 +45,16 @@ const QString kLoadFailed = QStringLiteral("پاسخ هاي اين آزمودن�
 constexpr int kColumns = 8;
 constexpr int kRowsPerColumn = 20;
 constexpr int kGapAfterRow = 10;
-constexpr int kGapHeight = 14;
+constexpr int kGapHeight = 12;
+// Small enough that twenty rows, the legend and the buttons fit a laptop screen.
+constexpr QSize kBoxSize(26, 22);
+
+void keepRoomWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
 
 // The answer rows are keyed by the code's numeric value in plain digits.
 QString answerKey(const QString& code)
@@ -84,23 +95,34 @@ void FrmPasoch::buildUi()
     m_grid->setAutoFillBackground(true);
     m_grid->setMinimumWidth(220);
     m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    ElidedTextTips::install(m_grid);
 
     m_nameLine = new QLabel(this);
     m_nameLine->setObjectName(QStringLiteral("Label2(0)"));
     m_nameLine->setFont(Fonts::font(Fonts::kNazanin, 12, true));
+    keepRoomWhenHidden(m_nameLine);
     m_nameLine->hide();
 
-    m_waitBox = new QGroupBox(this);
+    // The sheet's place is kept from the start, so the window opens at its full size and
+    // does not change as examinees are picked; the wait box stands over the middle of it.
+    auto* sheetArea = new QWidget(this);
+    m_waitBox = new QGroupBox(sheetArea);
     m_waitBox->setObjectName(QStringLiteral("GroupBox1"));
     auto* waitLayout = new QVBoxLayout(m_waitBox);
     auto* waitText = new QLabel(Text::kWait, m_waitBox);
     waitText->setAlignment(Qt::AlignCenter);
     waitText->setFont(Fonts::font(Fonts::kNazanin, 14, true));
     waitLayout->addWidget(waitText);
+    m_waitBox->setAutoFillBackground(true);
     m_waitBox->hide();
 
-    m_sheet = buildSheet();
+    m_sheet = buildSheet(sheetArea);
+    keepRoomWhenHidden(m_sheet);
     m_sheet->hide();
+    auto* overlay = new QGridLayout(sheetArea);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    overlay->addWidget(m_sheet, 0, 0);
+    overlay->addWidget(m_waitBox, 0, 0, Qt::AlignCenter);
 
     m_save = new QPushButton(Text::kSave, this);
     m_save->setObjectName(QStringLiteral("PushButtonSave"));
@@ -122,8 +144,7 @@ void FrmPasoch::buildUi()
 
     auto* sheetSide = new QVBoxLayout;
     sheetSide->addWidget(m_nameLine);
-    sheetSide->addWidget(m_waitBox);
-    sheetSide->addWidget(m_sheet);
+    sheetSide->addWidget(sheetArea);
     sheetSide->addStretch();
     sheetSide->addLayout(buttons);
 
@@ -138,9 +159,9 @@ void FrmPasoch::buildUi()
             });
 }
 
-QFrame* FrmPasoch::buildSheet()
+QFrame* FrmPasoch::buildSheet(QWidget* parent)
 {
-    auto* sheet = new QFrame(this);
+    auto* sheet = new QFrame(parent);
     sheet->setObjectName(QStringLiteral("Frame1"));
     sheet->setAutoFillBackground(true);
     // Laid out like the paper sheet: items 1 to 20 in the leftmost column.
@@ -149,6 +170,7 @@ QFrame* FrmPasoch::buildSheet()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
+    const QFont digits = Fonts::font(Fonts::kTahoma, 10, true);
     const auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[012]?")), sheet);
     for (int index = 0; index < kItems; ++index) {
         const int item = index + 1;
@@ -159,14 +181,17 @@ QFrame* FrmPasoch::buildSheet()
         auto* number = new QLabel(QString::number(item), sheet);
         number->setObjectName(QStringLiteral("LblNummer(%1)").arg(item));
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->setFont(digits);
         number->setMinimumWidth(28);
+        number->setFixedHeight(kBoxSize.height());
 
         auto* box = new QLineEdit(sheet);
         box->setObjectName(QStringLiteral("Txt1(%1)").arg(item));
         box->setMaxLength(1);
         box->setValidator(validator);
         box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(28);
+        box->setFont(digits);
+        box->setFixedSize(kBoxSize);
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, item](const QString& text) { entryEdited(item, text); });
@@ -212,6 +237,7 @@ void FrmPasoch::loadExamineeList()
 void FrmPasoch::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
     applyTheme();
 }
 

@@ -39,7 +39,7 @@ protected:
 
 private:
     void buildUi();
-    QFrame* buildSheet();
+    QFrame* buildSheet(QWidget* parent);
     void loadExamineeList();
     void applyTheme();
 

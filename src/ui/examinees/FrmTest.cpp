@@ -3,6 +3,7 @@
 #include "DigitKeyFilter.h"
 #include "Fonts.h"
 #include "NumberText.h"
+#include "Placement.h"
 #include "UserSchema.h"
 
 #include <QApplication>
@@ -90,7 +91,8 @@ void FrmTest::buildWidgets(const QString& fullName)
     m_examineeLine->setObjectName(QStringLiteral("Label1"));
     m_examineeLine->setFont(Fonts::font(Fonts::kNazanin, 14.25, true));
     m_examineeLine->setLayoutDirection(Qt::RightToLeft);
-    m_examineeLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: in a right-to-left window a plain right alignment would be drawn at the left.
+    m_examineeLine->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     upper->addWidget(m_examineeLine);
 
     m_itemBox = new QLineEdit(m_upper);
@@ -107,7 +109,7 @@ void FrmTest::buildWidgets(const QString& fullName)
     m_itemText->setObjectName(QStringLiteral("Label3"));
     m_itemText->setFont(Fonts::font(Fonts::kNazanin, 20.25, true));
     m_itemText->setLayoutDirection(Qt::RightToLeft);
-    m_itemText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_itemText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_itemText->setWordWrap(true);
     m_itemText->setMinimumHeight(140);
     upper->addWidget(m_itemText, 1);
@@ -203,6 +205,7 @@ void FrmTest::showEvent(QShowEvent* event)
     if (m_opened)
         return;
     m_opened = true;
+    Placement::place(this, parentWidget());
     if (!m_ready) {
         // Without the stored answers nothing may be written: tell the user and close.
         QTimer::singleShot(0, this, [this] {
@@ -217,27 +220,35 @@ void FrmTest::onItemTextChanged(const QString& text)
 {
     // Each correction below sets the text again, which comes back here for the corrected item.
     if (text.isEmpty()) {
-        m_itemBox->setText(QString::number(kFirstItem));
+        correctItemBox(kFirstItem);
         return;
     }
     if (!allDigits(text)) {
         // Only pasted text gets here; the key filter keeps typed text to digits.
         m_context->dialogs->notice(this, Texts::kDigitsOnly);
-        m_itemBox->setText(QString::number(m_item));
+        correctItemBox(m_item);
         return;
     }
     const int item = itemNumber(text);
     if (item > kLastItem) {
         m_context->dialogs->notice(this, Texts::kEnd);
-        m_itemBox->setText(QString::number(kLastItem));
+        correctItemBox(kLastItem);
         return;
     }
     if (item < kFirstItem) {
         m_context->dialogs->notice(this, Texts::kStart);
-        m_itemBox->setText(QString::number(kFirstItem));
+        correctItemBox(kFirstItem);
         return;
     }
     showItem(item);
+}
+
+void FrmTest::correctItemBox(int item)
+{
+    m_itemBox->setText(QString::number(item));
+    // The number put in by the window is selected, so the next digit typed replaces it
+    // instead of being added to it.
+    m_itemBox->selectAll();
 }
 
 void FrmTest::showItem(int item)

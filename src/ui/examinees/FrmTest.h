@@ -33,6 +33,8 @@ private:
     void applyThemeColours();
     void loadAnswers();
     void onItemTextChanged(const QString& text);
+    // Puts a corrected item number into the box, selected.
+    void correctItemBox(int item);
     void showItem(int item);
     void showStoredAnswer();
     void choose(const QString& answer);

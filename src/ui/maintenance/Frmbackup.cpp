@@ -5,6 +5,7 @@
 #include "BackupName.h"
 #include "Fonts.h"
 #include "FrmMain.h"
+#include "Placement.h"
 #include "RestoreStage.h"
 #include "ThemePainting.h"
 #include "Twips.h"
@@ -421,6 +422,13 @@ Dialogs::Answer Frmbackup::say(const QString& text, const QString& title, Dialog
 void Frmbackup::copyFailed(const QString& description)
 {
     say(Texts::kCopyFailed + QStringLiteral("\r\n") + description, AppInfo::kTitle, Dialogs::Icon::Critical);
+}
+
+void Frmbackup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // It stands alone, where the main window stood: mid-screen.
+    Placement::place(this, parentWidget());
 }
 
 void Frmbackup::closeEvent(QCloseEvent* event)

@@ -8,18 +8,17 @@
 #include "HttpClient.h"
 #include "HttpTransfer.h"
 #include "InstallerVerifier.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -156,11 +155,7 @@ void Progress::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!m_placed) {
-        m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().topLeft() + QPoint(twips(2475), twips(2620)));
-    }
+    Placement::place(this, nullptr, 2475, 2620);
     applyTheme();
 }
 

@@ -65,7 +65,6 @@ private:
     HttpTransfer* m_signature = nullptr;
     QByteArray m_signatureBytes;
     QTimer m_timer;  // Timer1
-    bool m_placed = false;
 
     QWidget* m_panel = nullptr;           // Resizer1
     QLabel* m_title = nullptr;            // Label3

@@ -1,8 +1,10 @@
 #include "FrmResaltat.h"
 
+#include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "FrmProfile2.h"
 #include "MainWindow.h"
+#include "Placement.h"
 #include "ReferenceDatabase.h"
 #include "ScoreCells.h"
 #include "ScoreSheetView.h"
@@ -81,6 +83,12 @@ void FrmResaltat::done(int result)
     QDialog::done(result);
 }
 
+void FrmResaltat::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Placement::place(this, parentWidget());
+}
+
 void FrmResaltat::buildUi()
 {
     m_panel = new QWidget(this);
@@ -96,6 +104,7 @@ void FrmResaltat::buildUi()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setMinimumWidth(220);
     m_grid->setFont(Fonts::font(Fonts::kNazanin, 11));
+    ElidedTextTips::install(m_grid);
     // A click scores the examinee, also a click on the row already current; moving the
     // current row by keyboard counts as a pick as well.
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
@@ -122,7 +131,9 @@ void FrmResaltat::buildUi()
                            waitSize.width(), waitSize.height());
     m_waitBox->hide();
 
+    // Slim margins: the window is as tall as the main window, so it fits where that fits.
     auto* panelLayout = new QHBoxLayout(m_panel);
+    panelLayout->setContentsMargins(6, 6, 6, 6);
     panelLayout->addWidget(m_grid);
     panelLayout->addWidget(m_sheet, 1);
 
@@ -143,6 +154,7 @@ void FrmResaltat::buildUi()
     connect(m_profile, &QPushButton::clicked, this, &FrmResaltat::openProfileForm);
 
     auto* barLayout = new QHBoxLayout(m_bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(m_profile);
     barLayout->addStretch();
     barLayout->addWidget(m_exit);

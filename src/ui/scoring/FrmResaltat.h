@@ -46,6 +46,9 @@ public:
     // The identity line of the last completed run; it stays until another run completes.
     const QString& identityLine() const { return m_identityLine; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildUi();
     void loadExamineeList();

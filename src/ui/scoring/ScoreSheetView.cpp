@@ -10,6 +10,8 @@
 
 namespace {
 
+// Positions in twips. Columns keep the printed sheet's places and widths; the heights of the
+// heading bands are what two lines of their captions need, so no heading is cut off.
 constexpr int kCellWidth = 765;
 constexpr int kCellHeight = 285;
 constexpr int kRowStep = 240;
@@ -26,16 +28,55 @@ constexpr int kAfterDcLeft = 1935;
 constexpr int kFinalLeft = 990;
 constexpr int kCodeLeft = 165;
 
+// How far a column's outline stands off its cells, and the outline around the whole grid.
+constexpr int kOutlineMargin = 30;
+constexpr int kGridLeft = kCodeLeft - 60;
+constexpr int kGridRight = kNamesLeft + kNamesWidth + 40;
+constexpr int kGridTop = 30;
+
+// From the top: the heading band, the Y and Z rows, the band of the correction headings
+// (with the first group heading beside it in the names column), then the three groups of
+// scale rows, each under its own heading.
+constexpr int kHeadingTop = 45;
+constexpr int kHeadingHeight = 660;  // two lines of a column heading
+constexpr int kYTop = kHeadingTop + kHeadingHeight + 45;
+constexpr int kZTop = kYTop + 285;
+constexpr int kCorrectionTop = kZTop + 315;
+constexpr int kCorrectionWidth = 1040;  // between the neighbouring columns' outlines
+constexpr int kGroupHeight = 390;       // one line of a group heading
+constexpr int kRowsTop = kCorrectionTop + kHeadingHeight + 45;
+constexpr int kGroupGap = kGroupHeight + 15;
+
 constexpr int kScaleCount = ScoreCells::kScaleCount;
+constexpr int kPersonalityRows = 12;  // 1 to 9
+constexpr int kConcernRows = 8;       // A to H
 
 // Top edge of scale row k: three groups, each under its own heading.
 int scaleRowTop(int k)
 {
-    if (k < 12)
-        return 1875 + k * kRowStep;
-    if (k < 20)
-        return 5130 + (k - 12) * kRowStep;
-    return 7335 + (k - 20) * kRowStep;
+    const int concerns = kRowsTop + (kPersonalityRows - 1) * kRowStep + kCellHeight + kGroupGap;
+    const int syndromes = concerns + (kConcernRows - 1) * kRowStep + kCellHeight + kGroupGap;
+    if (k < kPersonalityRows)
+        return kRowsTop + k * kRowStep;
+    if (k < kPersonalityRows + kConcernRows)
+        return concerns + (k - kPersonalityRows) * kRowStep;
+    return syndromes + (k - kPersonalityRows - kConcernRows) * kRowStep;
+}
+
+// The heading of a group stands just above its first row.
+int groupHeadingTop(int firstRow)
+{
+    return scaleRowTop(firstRow) - kGroupHeight;
+}
+
+int gridBottom()
+{
+    return scaleRowTop(kScaleCount - 1) + kCellHeight + 30;
+}
+
+QRect twipsRect(int left, int top, int right, int bottom)
+{
+    return QRect(twips(left), twips(top), twips(right - left), twips(bottom - top));
 }
 
 }  // namespace
@@ -58,39 +99,41 @@ void ScoreSheetView::placeCells()
     const QFont value = Fonts::font(Fonts::kNazanin, 12, true);
     const QFont name = Fonts::font(Fonts::kNazanin, 9.75, true);
     const QFont group = Fonts::font(Fonts::kNazanin, 11.25, true);
-    auto put = [this](int index, int left, int top, int width, int height, const QFont& font, Qt::Alignment align) {
+    auto put = [this](int index, int left, int top, int width, int height, const QFont& font, Qt::Alignment align,
+                      bool wrap = false) {
         QLabel* l = m_cells[index];
         l->setGeometry(twips(left), twips(top), twips(width), twips(height));
         l->setFont(font);
         l->setAlignment(align | Qt::AlignVCenter);
-        l->setWordWrap(height > kCellHeight);
+        l->setWordWrap(wrap);
     };
     const Qt::Alignment centre = Qt::AlignHCenter;
     // The cells read right to left, which would mirror a plain right alignment to the left edge.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignAbsolute;
 
-    // Heading band and the correction headings; a heading is wider than its column so that
-    // it fits on as few lines as the column spacing allows.
-    auto heading = [&](int index, int columnLeft, int top, int height, int width) {
-        put(index, columnLeft + (kCellWidth - width) / 2, top, width, height, name, centre);
+    // Column headings: inside their column's outline, on as many lines as that takes.
+    const int inside = kCellWidth + 2 * kOutlineMargin - 30;
+    auto heading = [&](int index, int columnLeft, int top, int width) {
+        put(index, columnLeft + (kCellWidth - width) / 2, top, width, kHeadingHeight, name, centre, true);
     };
-    heading(0, kCodeLeft, 270, 420, kCellWidth);
-    heading(1, kFinalLeft, 270, 420, 950);
-    heading(6, kInitialLeft, 270, 420, 950);
-    heading(7, kRawLeft, 270, 420, 950);
-    put(8, kNamesLeft, 270, kNamesWidth, 420, name, centre);
-    heading(2, kAfterDcLeft, 1290, 570, 1100);
-    heading(3, kAfterDdLeft, 1290, 570, 1050);
-    heading(4, kAfterAdLeft, 1290, 570, 1100);
-    heading(5, kAfterXLeft, 1290, 570, 1100);
-    put(9, kNamesLeft, 1500, kNamesWidth, 330, group, right);
-    put(22, kNamesLeft, 4770, kNamesWidth, 330, group, right);
-    put(31, kNamesLeft, 7005, kNamesWidth, 330, group, right);
+    heading(0, kCodeLeft, kHeadingTop, inside);
+    heading(1, kFinalLeft, kHeadingTop, inside);
+    heading(6, kInitialLeft, kHeadingTop, inside);
+    heading(7, kRawLeft, kHeadingTop, inside);
+    put(8, kNamesLeft, kHeadingTop, kNamesWidth, kHeadingHeight, name, centre, true);
+    // The correction columns have no Y and Z cells, so their outlines start under these headings.
+    heading(2, kAfterDcLeft, kCorrectionTop, kCorrectionWidth);
+    heading(3, kAfterDdLeft, kCorrectionTop, kCorrectionWidth);
+    heading(4, kAfterAdLeft, kCorrectionTop, kCorrectionWidth);
+    heading(5, kAfterXLeft, kCorrectionTop, kCorrectionWidth);
+    put(9, kNamesLeft, groupHeadingTop(0), kNamesWidth, kGroupHeight, group, right);
+    put(22, kNamesLeft, groupHeadingTop(kPersonalityRows), kNamesWidth, kGroupHeight, group, right);
+    put(31, kNamesLeft, groupHeadingTop(kPersonalityRows + kConcernRows), kNamesWidth, kGroupHeight, group, right);
 
     // Y and Z rows: raw, initial and final only.
     const struct { int code, name, raw, initial, final, top; } yz[] = {
-        {39, 263, 259, 261, 257, 690},
-        {40, 264, 260, 262, 258, 1000},
+        {39, 263, 259, 261, 257, kYTop},
+        {40, 264, 260, 262, 258, kZTop},
     };
     for (const auto& r : yz) {
         put(r.code, kCodeLeft, r.top, kCellWidth, kCellHeight, value, centre);
@@ -109,49 +152,57 @@ void ScoreSheetView::placeCells()
             put(68 + 27 * column + k, columnLefts[column], top, kCellWidth, kCellHeight, value, centre);
     }
 
-    // Single values, each caption to the right of its number, and the verdict below them.
-    const struct { int number, caption, top; } singles[] = {
-        {265, 266, 7425}, {268, 267, 7800}, {272, 273, 8130}, {269, 270, 8415}};
+    // Single values to the right of the grid, each caption to the right of its number, near
+    // the bottom rows; the verdict below them.
+    const int singlesTop = scaleRowTop(kScaleCount - 7);
+    const struct { int number, caption, step; } singles[] = {{265, 266, 0}, {268, 267, 1}, {272, 273, 2}, {269, 270, 3}};
     for (const auto& s : singles) {
-        put(s.number, 11250, s.top, kCellWidth, kCellHeight, value, centre);
-        put(s.caption, 12100, s.top, 1880, kCellHeight, name, right);
+        const int top = singlesTop + s.step * 330;
+        put(s.number, 11250, top, kCellWidth, kCellHeight, value, centre);
+        put(s.caption, 12100, top, 1880, kCellHeight, name, right);
     }
     // Wide enough for the longest verdict on one line in the fonts we ship.
-    put(279, 10200, 8745, 3780, 400, value, right);
+    put(279, 10200, singlesTop + 4 * 330 + 60, 3780, 400, value, right);
 
     for (int hidden : {271, 274, 275, 276, 277, 278})
         m_cells[hidden]->hide();
 }
 
+QList<QRect> ScoreSheetView::outlines() const
+{
+    // The whole grid, then the raw, initial, final, after-X and after-DD columns; the last two
+    // start under their headings, as their columns have no Y and Z cells.
+    const int bottom = gridBottom();
+    const int rowsTop = kRowsTop - 30;
+    QList<QRect> rects = {twipsRect(kGridLeft, kGridTop, kGridRight, bottom)};
+    for (int left : {kRawLeft, kInitialLeft, kFinalLeft})
+        rects << twipsRect(left - kOutlineMargin, kGridTop, left + kCellWidth + kOutlineMargin, bottom);
+    for (int left : {kAfterXLeft, kAfterDdLeft})
+        rects << twipsRect(left - kOutlineMargin, rowsTop, left + kCellWidth + kOutlineMargin, bottom);
+    return rects;
+}
+
 void ScoreSheetView::paintEvent(QPaintEvent*)
 {
-    // Outlines and bands under the cells: the whole grid, the raw, initial, after-X, after-DD
-    // and final columns, and light bands on the Y row, the correction headings and every
-    // other scale row.
+    // Light bands under the cells on the Y row, the correction headings and every other scale
+    // row, then the outlines.
     QPainter painter(this);
-    const QColor line = palette().color(QPalette::WindowText);
     const QColor band(255, 255, 255, 40);
-    const int gridLeft = kCodeLeft - 60;
-    const int gridRight = kNamesLeft + kNamesWidth + 40;
-    const int gridTop = 200;
-    const int gridBottom = scaleRowTop(kScaleCount - 1) + kCellHeight + 120;
-    auto rect = [](int left, int top, int right, int bottom) {
-        return QRect(twips(left), twips(top), twips(right - left), twips(bottom - top));
-    };
-    painter.fillRect(rect(gridLeft, 690, gridRight, 690 + kCellHeight), band);
-    painter.fillRect(rect(kAfterDcLeft - 170, 1290, kAfterXLeft + kCellWidth + 170, 1860), band);
+    painter.fillRect(twipsRect(kGridLeft, kYTop, kGridRight, kYTop + kCellHeight), band);
+    painter.fillRect(twipsRect(kAfterDcLeft + (kCellWidth - kCorrectionWidth) / 2, kCorrectionTop,
+                               kAfterXLeft + (kCellWidth + kCorrectionWidth) / 2, kCorrectionTop + kHeadingHeight),
+                     band);
     for (int k = 1; k < kScaleCount; k += 2)
-        painter.fillRect(rect(gridLeft, scaleRowTop(k), gridRight, scaleRowTop(k) + kCellHeight), band);
-    painter.setPen(QPen(line, 1));
+        painter.fillRect(twipsRect(kGridLeft, scaleRowTop(k), kGridRight, scaleRowTop(k) + kCellHeight), band);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect(gridLeft, gridTop, gridRight, gridBottom));
-    for (int left : {kRawLeft, kInitialLeft, kAfterXLeft, kAfterDdLeft, kFinalLeft})
-        painter.drawRect(rect(left - 45, gridTop, left + kCellWidth + 45, gridBottom));
+    for (const QRect& outline : outlines())
+        painter.drawRect(outline);
 }
 
 QSize ScoreSheetView::sizeHint() const
 {
-    return {twips(14100), twips(9500)};
+    return {twips(14100), twips(gridBottom() + 30)};
 }
 
 QString ScoreSheetView::cell(int index) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,9 @@ public:
     void setTextColour(const QColor& colour);
 
     QSize sizeHint() const override;
+
+    // The lines drawn around the grid and its framed columns, in the view's pixels.
+    QList<QRect> outlines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "SettingsItemTab.h"
 
 #include "Fonts.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 #include "WindowsColour.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -261,8 +261,7 @@ void FrmSetting::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred over the owner, its top edge near the top of the screen.
-    const QRect over = parentWidget() ? parentWidget()->frameGeometry() : screen()->availableGeometry();
-    move(over.center().x() - width() / 2, screen()->availableGeometry().top() + twips(1400));
+    Placement::place(this, parentWidget(), std::nullopt, 1400);
     paintOwnTargets();
 }
 

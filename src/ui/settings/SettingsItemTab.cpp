@@ -82,7 +82,7 @@ void SettingsItemTab::buildUi()
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextOption option = m_text->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_text->document()->setDefaultTextOption(option);
 
     m_save = new QPushButton(Text::kSave, this);

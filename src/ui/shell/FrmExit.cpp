@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "FrmMain.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 
@@ -60,10 +61,6 @@ FrmExit::FrmExit(std::shared_ptr<AppContext> context, FrmMain* main)
     connect(no, &QPushButton::clicked, this, &FrmExit::answerNo);
     no->setDefault(true);
 
-    if (m_main) {
-        const QRect over = m_main->frameGeometry();
-        move(over.center() - rect().center());
-    }
     applyTheme();
 }
 
@@ -76,8 +73,10 @@ void FrmExit::applyTheme()
 void FrmExit::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        applyTheme();
+    if (event->spontaneous())
+        return;
+    Placement::place(this, m_main);
+    applyTheme();
 }
 
 void FrmExit::answerYes()

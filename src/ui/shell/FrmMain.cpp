@@ -2,6 +2,7 @@
 
 #include "FrmExit.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 #include "WindowOpeners.h"
@@ -55,7 +56,7 @@ const QList<ToolbarButton>& toolbar()
         {Action::AnswerSheet, "PushButtonPasoch", QStringLiteral("پاسخنامه"),
          QStringLiteral("در اين قسمت مي توانيد پاسخ داده شده به سوالات را وارد كنيد"),
          QStyle::SP_FileDialogContentsView, 1305, QStringLiteral("FrmPasoch"), Shown::Modal, true},
-        {Action::File, "PBFile", QStringLiteral("فايل آزمودني"), QString(), QStyle::SP_DirOpenIcon, 1305,
+        {Action::File, "PBFile", QStringLiteral("فايل آزمودني"), QString(), QStyle::SP_DirIcon, 1305,
          QStringLiteral("FrmFile"), Shown::Modal, true},
         {Action::Setting, "PushButtonSetting", QStringLiteral("تنظيمات"),
          QStringLiteral("در اين قسمت مي توانيد اطلاعات مركز و تنظيمات خود را وارد كنيد"),
@@ -63,7 +64,7 @@ const QList<ToolbarButton>& toolbar()
         {Action::Update, "PushButtonUpdate", QStringLiteral("بروزرساني"),
          QStringLiteral("در اين قسمت مي توانيد جهت بروزرساني نرم افزار اقدام كنيد"), QStyle::SP_BrowserReload, 1305,
          QStringLiteral("FrmUpdate"), Shown::Modal, false},
-        {Action::Backup, "PushButtonBackup", QStringLiteral("پشتيبانگيري"), QString(), QStyle::SP_DriveHDIcon, 1305,
+        {Action::Backup, "PushButtonBackup", QStringLiteral("پشتيبانگيري"), QString(), QStyle::SP_DialogSaveButton, 1305,
          QStringLiteral("Frmbackup"), Shown::ModelessHidingMain, false},
         {Action::Exit, "PushButtonExit", QStringLiteral("خروج"),
          QStringLiteral("براي خروج از نرم افزار كليك روي اين دكمه كنيد"), QStyle::SP_DialogCloseButton, 1095,
@@ -81,6 +82,18 @@ const ToolbarButton& buttonOf(Action action)
             return b;
     }
     Q_UNREACHABLE();
+}
+
+// Every toolbar picture is drawn at this size, whatever sizes the desktop's style offers, so
+// the nine captions stand on one line.
+constexpr QSize kPictureSize(32, 32);
+
+QIcon toolbarPicture(const QStyle* style, QStyle::StandardPixmap which)
+{
+    QPixmap picture = style->standardIcon(which).pixmap(kPictureSize, 1.0);
+    if (picture.size() != kPictureSize)
+        picture = picture.scaled(kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QIcon(picture);
 }
 
 // Design heights of the strips and tops of the two titles, in twips.
@@ -141,8 +154,8 @@ QWidget* FrmMain::buildTopBar()
         auto* button = new QToolButton(m_topBar);
         button->setObjectName(QString::fromLatin1(entry.objectName));
         button->setText(entry.caption);
-        button->setIcon(style()->standardIcon(entry.picture));
-        button->setIconSize(QSize(40, 40));
+        button->setIcon(toolbarPicture(style(), entry.picture));
+        button->setIconSize(kPictureSize);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFont(Fonts::font(Fonts::kNazanin, 11, true));
         button->setFixedSize(twips(entry.widthTwips), twips(1335));
@@ -238,6 +251,7 @@ void FrmMain::load()
 
 void FrmMain::unload()
 {
+    m_lastGeometry = saveGeometry();
     m_updateTimer.stop();
     m_loaded = false;
 }
@@ -352,6 +366,9 @@ void FrmMain::openExitQuestion()
 void FrmMain::bringBack()
 {
     const bool wasShown = !isHidden();
+    // Where it stood when it went away, whatever the window manager would choose now.
+    if (!wasShown && !m_lastGeometry.isEmpty())
+        restoreGeometry(m_lastGeometry);
     show();
     setEnabled(true);
     raise();
@@ -371,6 +388,7 @@ void FrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    Placement::place(this, nullptr);
     if (!m_loaded)
         load();
     applyTheme();

@@ -78,6 +78,7 @@ private:
     std::function<void()> m_updateCheck;
     QTimer m_updateTimer;
     bool m_loaded = false;
+    QByteArray m_lastGeometry;       // where it stood when it last went away
 
     QWidget* m_topBar = nullptr;     // Resizer1
     QWidget* m_band = nullptr;       // Resizer3

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 
@@ -90,8 +91,6 @@ frmAbout::frmAbout(std::shared_ptr<AppContext> context, QWidget* owner)
     bottom->addStretch(1);
     layout->addLayout(bottom);
 
-    if (owner)
-        move(owner->geometry().left() + twips(5000), y());
     applyTheme();
 }
 
@@ -100,7 +99,8 @@ QLabel* frmAbout::addLine(const QString& objectName, const QString& text)
     auto* label = new QLabel(text, this);
     label->setObjectName(objectName);
     label->setFont(Fonts::font(Fonts::kNazanin, 12, true));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: in a right-to-left window a plain right alignment would be drawn at the left.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     label->setLayoutDirection(Qt::RightToLeft);
     m_lines << label;
     return label;
@@ -121,8 +121,11 @@ void frmAbout::applyTheme()
 void frmAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        applyTheme();
+    if (event->spontaneous())
+        return;
+    // Its left edge at a fixed place on the screen, centred up and down on the main window.
+    Placement::place(this, parentWidget(), 5000);
+    applyTheme();
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)

@@ -1,0 +1,429 @@
+// Every window of the program as a new user sees it on a laptop screen of 1366 x 768: on the
+// screen, where it belongs, and with no text cut off. With TORV_SCREENSHOTS naming a folder, each
+// window is also written there as a picture of the whole screen (scripts/screenshots).
+
+#include "../ui/ShellFixture.h"
+
+#include "FrmTest.h"
+#include "Progress.h"
+#include "Twips.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+using Action = FrmMain::Action;
+
+namespace {
+
+// Room a window manager takes above a window for its title bar.
+constexpr int kTitleBar = 32;
+
+// A register worth looking at: a complete answer sheet, a partial one and a long name.
+void addSampleExaminees(UserDatabase& db)
+{
+    struct Sample {
+        const char* code;
+        const char* name;
+        const char* age;
+        const char* sex;
+        const char* education;
+        int answered;
+    };
+    const Sample samples[] = {
+        {"1", "سيده فاطمه زهرا حسيني فيروزآبادي اصفهاني", "16", "دختر", "ديپلم ناقص", 0},
+        {"2", "مريم احمدي", "17", "دختر", "ديپلم", 120},
+        {"3", "علي رضايي", "15", "پسر", "سوم راهنمايي", 160},
+    };
+    for (const Sample& s : samples) {
+        Examinee e;
+        e.code = QString::fromLatin1(s.code);
+        e.fullName = QString::fromUtf8(s.name);
+        e.alter = QString::fromLatin1(s.age);
+        e.geschlecht = QString::fromUtf8(s.sex);
+        e.bildung = QString::fromUtf8(s.education);
+        e.datum1 = QStringLiteral("1402/08/17");
+        e.telefonNummer1 = QStringLiteral("09121234567");
+        e.groupss = QStringLiteral("B");
+        e.tester = QStringLiteral("دكتر سارا محمدي");
+        AnswerSheet answers;
+        for (int item = 0; item < s.answered; ++item)
+            answers[item] = (item * 7) % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1");
+        if (!db.examinees().add(e).ok() || !db.answers().write(e.code, answers).ok())
+            qFatal("cannot add the sample examinees");
+    }
+}
+
+// The program with its main window up and the sample register.
+struct Desk {
+    ShellFixture shell;
+
+    Desk()
+    {
+        if (!shell.env->ok())
+            qFatal("%s", qPrintable(shell.env->error()));
+        addSampleExaminees(shell.env->db());
+        auto settings = shell.env->db().settings().load();
+        if (!settings.ok())
+            qFatal("%s", qPrintable(settings.error()));
+        ClinicDetails clinic = settings->clinic;
+        clinic.name = QStringLiteral("كلينيك روانشناسي نمونه");
+        if (!shell.env->db().settings().saveClinic(clinic).ok())
+            qFatal("cannot name the clinic");
+        shell.main->bringBack();
+        if (!QTest::qWaitForWindowExposed(shell.main.get()))
+            qFatal("the main window did not show");
+        shell.main->activateWindow();
+    }
+
+    FrmMain* main() const { return shell.main.get(); }
+
+    QWidget* press(Action action) const
+    {
+        const QString name = FrmMain::windowName(action);
+        shell.click(shell.main.get(), buttonName(action));
+        return shell.windows().find(name);
+    }
+
+    static QString buttonName(Action action)
+    {
+        switch (action) {
+        case Action::Register: return QStringLiteral("PushButtonNew");
+        case Action::Results: return QStringLiteral("PushButtonResaltat");
+        case Action::AnswerSheet: return QStringLiteral("PushButtonPasoch");
+        case Action::File: return QStringLiteral("PBFile");
+        case Action::Setting: return QStringLiteral("PushButtonSetting");
+        case Action::Update: return QStringLiteral("PushButtonUpdate");
+        case Action::Backup: return QStringLiteral("PushButtonBackup");
+        case Action::Exit: return QStringLiteral("PushButtonExit");
+        case Action::About: return QStringLiteral("PushButtonAbout");
+        }
+        return {};
+    }
+};
+
+QTableWidget* list(QWidget* window)
+{
+    return window->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
+}
+
+// Picks the newest examinee (the complete sheet) and waits until the window has done with it.
+QWidget* pickAndWait(Desk& desk, QWidget* window, const char* doneWhenVisible)
+{
+    list(window)->setCurrentCell(0, 0);
+    QWidget* done = window->findChild<QWidget*>(QString::fromLatin1(doneWhenVisible));
+    if (!done || !QTest::qWaitFor([done] { return done->isVisible() && done->isEnabled(); }, 3000))
+        qWarning("%s did not come: %s", doneWhenVisible,
+                 qPrintable(desk.shell.env->dialogs->takeTexts().join(u'|')));
+    return window;
+}
+
+// Picks the newest examinee and leaves the window waiting.
+QWidget* pickAndHold(Desk& desk, Action action)
+{
+    Intervals& waits = desk.shell.env->context->intervals;
+    waits.answerSheetLoad = waits.scoringRun = 60000;
+    QWidget* window = desk.press(action);
+    list(window)->setCurrentCell(0, 0);
+    return window;
+}
+
+QWidget* settingsOnTab(const Desk& desk, int tab)
+{
+    QWidget* settings = desk.press(Action::Setting);
+    settings->findChild<QTabWidget*>(QStringLiteral("TabControl1"))->setCurrentIndex(tab);
+    return settings;
+}
+
+// One of Qt's own dialogs, shown over the main window as the program shows it.
+QWidget* shown(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
+// Where a window stands, in twips from the screen's top left; a coordinate left out means
+// centred on the main window (the main window itself: centred on the screen).
+struct Place {
+    std::optional<int> left;
+    std::optional<int> top;
+};
+
+// How a window is made.
+enum class Kind {
+    Sizeable,
+    Fixed,  // a fixed border: it can be neither resized nor maximised
+    QtOwn,  // one of Qt's own dialogs: its texts and places are Qt's
+};
+
+// One window as a user reaches it. Another window joins with one line here.
+struct Window {
+    const char* name;  // also the name of its picture
+    Place place;
+    std::function<QWidget*(Desk&)> open;
+    Kind kind = Kind::Sizeable;
+    QStringList rightAligned = {};  // texts that must stand at the right edge
+};
+
+const QList<Window>& windows()
+{
+    static const QList<Window> all = {
+        {"FrmMain", {}, [](Desk& d) -> QWidget* { return d.main(); }},
+        {"FrmAnmeldumg", {std::nullopt, 800}, [](Desk& d) { return d.press(Action::Register); }, Kind::Fixed,
+         {"FEName", "FETester"}},
+        {"FrmAnmeldumg-help", {std::nullopt, 800},
+         [](Desk& d) {
+             QWidget* w = d.press(Action::Register);
+             w->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+             return w;
+         },
+         Kind::Fixed, {"Text1"}},
+        {"FrmTest", {},
+         [](Desk& d) -> QWidget* {
+             QWidget* w = d.press(Action::Register);
+             Q_EMIT list(w)->cellDoubleClicked(0, 0);
+             return w->findChild<FrmTest*>();
+         },
+         Kind::Sizeable, {"Label1", "Label3"}},
+        {"FrmPasoch", {}, [](Desk& d) { return d.press(Action::AnswerSheet); }},
+        {"FrmPasoch-wait", {}, [](Desk& d) { return pickAndHold(d, Action::AnswerSheet); }},
+        {"FrmPasoch-sheet", {}, [](Desk& d) { return pickAndWait(d, d.press(Action::AnswerSheet), "Frame1"); }},
+        {"FrmFile", {}, [](Desk& d) { return d.press(Action::File); }},
+        {"FrmResaltat", {}, [](Desk& d) { return d.press(Action::Results); }},
+        {"FrmResaltat-wait", {}, [](Desk& d) { return pickAndHold(d, Action::Results); }},
+        {"FrmResaltat-run", {},
+         [](Desk& d) { return pickAndWait(d, d.press(Action::Results), "PushButtonProfile"); }},
+        {"FrmSetting-colours", {std::nullopt, 1400}, [](Desk& d) { return settingsOnTab(d, 0); }, Kind::Fixed},
+        {"FrmSetting-clinic", {std::nullopt, 1400}, [](Desk& d) { return settingsOnTab(d, 1); }, Kind::Fixed},
+        {"FrmSetting-items", {std::nullopt, 1400}, [](Desk& d) { return settingsOnTab(d, 2); }, Kind::Fixed,
+         {"Text2"}},
+        {"FrmExit", {}, [](Desk& d) { return d.press(Action::Exit); }, Kind::Fixed},
+        {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
+         {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
+        {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
+        {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
+         Kind::Fixed},
+        {"qt-message-box", {},
+         [](Desk& d) {
+             return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
+                                          QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
+                                          QMessageBox::Yes | QMessageBox::No, d.main()));
+         },
+         Kind::QtOwn},
+        {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
+         Kind::QtOwn},
+        {"qt-file-dialog", {},
+         [](Desk& d) {
+             auto* dialog = new QFileDialog(d.main(), QString(), QDir::homePath());
+             dialog->setOption(QFileDialog::DontUseNativeDialog);
+             return shown(dialog);
+         },
+         Kind::QtOwn},
+    };
+    return all;
+}
+
+const Window& windowNamed(const QString& name)
+{
+    for (const Window& w : windows()) {
+        if (QLatin1String(w.name) == name)
+            return w;
+    }
+    qFatal("no window %s", qPrintable(name));
+}
+
+// Where a text is drawn: a right alignment in a right-to-left widget stands at the left unless
+// it is absolute.
+Qt::Alignment drawnAlignment(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return QStyle::visualAlignment(edit->layoutDirection(), edit->alignment());
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget)) {
+        const QTextOption option = text->document()->defaultTextOption();
+        const Qt::LayoutDirection direction =
+            option.textDirection() == Qt::LayoutDirectionAuto ? text->layoutDirection() : option.textDirection();
+        return QStyle::visualAlignment(direction, option.alignment());
+    }
+    return {};
+}
+
+// Widgets that lie inside a scrolled area may stand outside it; the others must be seen.
+bool scrolled(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return true;
+    }
+    return false;
+}
+
+// Visible widgets of the window that stand partly outside it, or whose text is cut off.
+QStringList faults(QWidget* window)
+{
+    QStringList found;
+    const QRect inside = window->rect();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(window) || child->isWindow() || scrolled(child, window))
+            continue;
+        const QRect at(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (!inside.contains(at))
+            found << QStringLiteral("%1 outside the window").arg(child->objectName());
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->text().isEmpty() && !label->pixmap()) {
+            const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                : label->sizeHint().width() <= label->width();
+            if (!fits)
+                found << QStringLiteral("%1 cut off: %2").arg(label->objectName(), label->text());
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(child); edit && !edit->text().isEmpty()) {
+            if (edit->fontMetrics().horizontalAdvance(edit->text()) + 8 > edit->width())
+                found << QStringLiteral("%1 cut off: %2").arg(edit->objectName(), edit->text());
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(child); button && !button->text().isEmpty()) {
+            if (button->fontMetrics().horizontalAdvance(button->text()) + 8 > button->width())
+                found << QStringLiteral("%1 cut off: %2").arg(button->objectName(), button->text());
+        }
+    }
+    return found;
+}
+
+// The screen as the user sees it: the main window, the others over it, this one on top.
+QImage screenPicture(QWidget* window)
+{
+    QScreen* screen = window->screen();
+    QImage picture(screen->geometry().size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x2e, 0x34, 0x36));
+    QPainter painter(&picture);
+    QList<QWidget*> order;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != window && !(top->windowType() == Qt::ToolTip))
+            order << top;
+    }
+    std::stable_sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
+        return qobject_cast<FrmMain*>(a) && !qobject_cast<FrmMain*>(b);
+    });
+    if (!order.contains(window))
+        order << window;
+    for (QWidget* top : std::as_const(order)) {
+        const QPoint at = top->geometry().topLeft() - screen->geometry().topLeft();
+        painter.drawPixmap(at, top->grab());
+        painter.setPen(QColor(0x88, 0x88, 0x88));
+        painter.drawRect(QRect(at, top->size()).adjusted(-1, -1, 0, 0));
+    }
+    return picture;
+}
+
+}  // namespace
+
+class TestWindowsOnScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyWindow_data();
+    void everyWindow();
+};
+
+void TestWindowsOnScreen::everyWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const Window& w : windows())
+        QTest::newRow(w.name) << QString::fromLatin1(w.name);
+}
+
+void TestWindowsOnScreen::everyWindow()
+{
+    QFETCH(QString, name);
+    const Window& entry = windowNamed(name);
+    Desk desk;
+    QPointer<QWidget> window = entry.open(desk);
+    QVERIFY2(window, "the window did not open");
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    // The picture first: a window that is wrong is the one worth looking at.
+    const QString folder = qEnvironmentVariable("TORV_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QVERIFY(screenPicture(window).save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
+
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    // On the screen, and small enough to stay there with a window manager's title bar on top.
+    QVERIFY2(screen.contains(frame) && frame.height() + kTitleBar <= screen.height(),
+             qPrintable(QStringLiteral("%1 x %2 at %3, %4 is not all on the screen")
+                            .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())));
+
+    if (entry.kind == Kind::Fixed) {
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+    for (const QString& text : entry.rightAligned) {
+        const QWidget* widget = window->findChild<QWidget*>(text);
+        QVERIFY2(widget && widget->isVisibleTo(window), qPrintable(text));
+        QVERIFY2(drawnAlignment(widget) & Qt::AlignRight, qPrintable(text + QStringLiteral(" is not at the right")));
+    }
+
+    if (entry.kind != Kind::QtOwn) {
+        const QStringList found = faults(window);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        const bool isMain = window == desk.main();
+        const QRect over = isMain ? screen : desk.main()->frameGeometry();
+        if (entry.place.left)
+            QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
+        else
+            QVERIFY2(qAbs(frame.center().x() - over.center().x()) <= 2, "not centred across");
+        if (entry.place.top)
+            QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
+        else
+            QVERIFY2(qAbs(frame.center().y() - over.center().y()) <= 2, "not centred up and down");
+    }
+
+}
+
+// The test brings its own screen, the size of a common laptop's (or TORV_SCREEN, "WxH").
+int main(int argc, char* argv[])
+{
+    QSize size(1366, 768);
+    const QStringList asked = qEnvironmentVariable("TORV_SCREEN").split(u'x');
+    if (asked.size() == 2 && asked[0].toInt() > 0 && asked[1].toInt() > 0)
+        size = QSize(asked[0].toInt(), asked[1].toInt());
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "dpr": 1}]})")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWindowsOnScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_WindowsOnScreen.moc"
