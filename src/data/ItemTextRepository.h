@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItemTexts.h"
 #include "Result.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,8 @@ public:
 
     // The text of an item; an item with no row reads as an empty text.
     Result<QString> text(int item) const;
+    // Every item's text at once; an item with no row is absent.
+    Result<ItemTexts> all() const;
     // Changes the text in place; an item with no row is an error.
     Status setText(int item, const QString& text);
 

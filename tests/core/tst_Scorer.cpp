@@ -1,4 +1,5 @@
 #include "BaseRateRules.h"
+#include "FacetKey.h"
 #include "ScaleKey.h"
 #include "Scorer.h"
 #include "NumberText.h"
@@ -18,18 +19,35 @@ const QString kValid = QStringLiteral("پروفايل معتبر مي باشد")
 const QString kDoubtful = QStringLiteral("پايايي قابل ترديد است");
 const QString kInvalid = QStringLiteral("پروفايل معتبر نمي باشد");
 
-// Base rates that show their table: group g, raw k gives 40 + 10 * g + k in every column.
+// Base rates that show their table: group g, raw k gives 40 + 10 * g + k in every column,
+// in the facet tables too; a facet text for every facet.
 ReferenceTables syntheticTables()
 {
     ReferenceTables tables = ReferenceTables::emptyLayout();
     for (int g = 0; g < kNormGroupCount; ++g) {
-        NormTable& table = tables.baseRates[g];
-        for (int c = 0; c < table.columnCount(); ++c) {
-            for (int k = 0; k < 100; ++k)
-                table.set(c, k, QString::number(40 + 10 * g + k));
+        for (NormTable* table : {&tables.baseRates[g], &tables.facets[g]}) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                for (int k = 0; k < 100; ++k)
+                    table->set(c, k, QString::number(40 + 10 * g + k));
+            }
         }
     }
+    for (int i = 0; i < ReferenceTables::kFacetCount; ++i) {
+        tables.facetTexts[i] = QStringLiteral("تفسير %1").arg(i + 1);
+        tables.hasFacetText[i] = true;
+    }
     return tables;
+}
+
+std::shared_ptr<const ItemTexts> itemTexts()
+{
+    static const auto texts = [] {
+        auto made = std::make_shared<ItemTexts>();
+        for (int item = 1; item <= 160; ++item)
+            made->set(item, QStringLiteral("سوال %1").arg(item));
+        return made;
+    }();
+    return texts;
 }
 
 QList<int> reliabilityItems()
@@ -49,6 +67,7 @@ ScoringInput inputWith(const QString& fill)
     input.ageText = QStringLiteral("15");
     input.sexText = kBoy;
     input.fullName = kName;
+    input.itemTexts = itemTexts();
     return input;
 }
 
@@ -450,7 +469,94 @@ private slots:
             QCOMPARE(shared.unansweredList(), alone.unansweredList());
             QCOMPARE(shared.identityLine(), alone.identityLine());
             QCOMPARE(shared.stoppedAt(), alone.stoppedAt());
+            QVERIFY(shared.facets() == alone.facets());
         }
+    }
+
+    // The facet step ends every run that came through the seven stages, an invalid one too,
+    // from the facet table of the run's group; a run stopped before has no facet results.
+    void facetStepEndsEveryRunThroughTheStages_data()
+    {
+        QTest::addColumn<Case>("scenario");
+        QTest::addColumn<bool>("girl");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("valid") << Case::Mid << false << true;
+        QTest::newRow("valid, a girl of 17") << Case::Mid << true << true;
+        QTest::newRow("raw X above: invalid") << Case::AllTrue << false << true;
+        QTest::newRow("no answers: invalid") << Case::Empty << false << true;
+        QTest::newRow("stopped at the age") << Case::Age12 << false << false;
+        QTest::newRow("stopped at the sex") << Case::SexUnknown << false << false;
+    }
+    void facetStepEndsEveryRunThroughTheStages()
+    {
+        QFETCH(Case, scenario);
+        QFETCH(bool, girl);
+        QFETCH(bool, reached);
+        ScoringInput input = build(scenario, m_scorer);
+        if (girl) {
+            input.ageText = QStringLiteral("17");
+            input.sexText = kGirl;
+        }
+        const ScoreRun run = m_scorer.score(input);
+        const FacetResults& facets = run.facets();
+        QCOMPARE(run.messages().back().text, reached ? kSuccess : run.messages().front().text);
+        if (!reached) {
+            QCOMPARE(facets.state, FacetResults::State::NotRun);
+            QCOMPARE(facets.raw, (std::array<int, 36>{}));
+            for (const QString& rate : facets.baseRate)
+                QVERIFY(rate.isEmpty());
+            QVERIFY(facets.facetText.isEmpty() && facets.noteworthyText.isEmpty() && facets.problem.isEmpty());
+            return;
+        }
+        QCOMPARE(facets.state, FacetResults::State::Complete);
+        QCOMPARE(facets.raw, FacetKey::rawScores(ScaleKey::answerCodes(input.answers)));
+        const int group = girl ? int(NormGroup::Girls16) : int(NormGroup::Boys13);
+        for (int f = 0; f < 36; ++f)
+            QCOMPARE(facets.baseRate[f], QString::number(40 + 10 * group + facets.raw[f]));
+        QVERIFY(facets.facetText.startsWith(QStringLiteral("ابعاد (مقياس 1) درون\u200cگرايي\r\n1-1 خونسردي ابرازي:\r\n")));
+        QVERIFY(facets.noteworthyText.startsWith(QStringLiteral("پريشاني حاد   =")));
+    }
+
+    // A facet value the table lacks stops the facet step with an error after the success
+    // notice; the scale results stand, and nothing of the examinee scored before remains.
+    void facetFailureKeepsTheScalesAndNothingOfTheLastExaminee()
+    {
+        ScoringInput boy = build(Case::Mid, m_scorer);
+        const std::array<int, 36> boyRaw = FacetKey::rawScores(ScaleKey::answerCodes(boy.answers));
+        ReferenceTables tables = syntheticTables();
+        tables.facets[int(NormGroup::Boys13)].set(3, boyRaw[3], QString());  // 2A-1
+        const Scorer scorer(tables);
+        ScoringInput girl = build(Case::AllTrue, m_scorer);
+        girl.ageText = QStringLiteral("16");
+        girl.sexText = kGirl;
+        girl.fullName = QStringLiteral("مريم");
+
+        ScoreRun run;
+        scorer.run(girl, run);
+        QVERIFY(run.facets().complete());
+        scorer.run(boy, run);
+
+        QVERIFY(run.completed());
+        QCOMPARE(run.verdict(), kValid);
+        const ScoreRun intact = m_scorer.score(boy);
+        for (int cell = 0; cell < kCount; ++cell)
+            QCOMPARE(run.cell(cell), intact.cell(cell));
+        const QString problem = QStringLiteral("جدول TVBOY13 در ستون 2A-1 براي Kham=%1 مقداري ندارد").arg(boyRaw[3]);
+        const FacetResults& facets = run.facets();
+        QCOMPARE(facets.state, FacetResults::State::Incomplete);
+        QCOMPARE(facets.problem, problem);
+        QCOMPARE(run.messages().size(), std::size_t(2));
+        QCOMPARE(run.messages()[0].text, kSuccess);
+        const RunMessage& error = run.messages()[1];
+        QCOMPARE(error.kind, RunMessage::Kind::Error);
+        QCOMPARE(error.icon, RunMessage::Icon::Critical);
+        QCOMPARE(error.title, QStringLiteral("خطا"));
+        QCOMPARE(error.text, QStringLiteral("محاسبه ابعاد به دليل نقص جدول متوقف شد\r\n") + problem);
+        QCOMPARE(facets.raw, boyRaw);
+        for (int f = 0; f < 36; ++f)
+            QCOMPARE(facets.baseRate[f], f < 3 ? QString::number(40 + boyRaw[f]) : QString());
+        QVERIFY(facets.facetText.isEmpty());
+        QVERIFY(facets.noteworthyText.isEmpty());
     }
 };
 

@@ -1,26 +1,82 @@
-// Times the scoring pipeline alone: tables already in memory, inputs prepared, one core.
-// It prints the figure and only fails when a run takes absurdly long, so it stays quick.
+// Times the scoring pipeline alone (tables already in memory, inputs prepared, one core),
+// with and without the facet step, side by side. It prints both figures; it fails when the
+// facet step adds more than a fifth to a run, or when a run takes absurdly long.
 
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
 #include "ScoringTexts.h"
 #include "TestEnv.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
+namespace {
+
+// The processor time of this thread: other programs that share the machine do not count.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Timings {
+    double without = 1e9;  // seconds per run of the fastest round, without the facet step
+    double with = 1e9;     // the same with it
+    double added = 0;      // the median over the rounds of what the step added to a run
+    bool allCompleted = true;
+};
+
+// Times the two scorers in turns, round after round, in processor time. A round's two timings
+// are taken close together, under the same load of the machine, so the median of the rounds'
+// ratios is what the step adds, whatever else the machine does meanwhile.
+Timings timeInTurns(const Scorer& without, const Scorer& with, const std::vector<ScoringInput>& inputs,
+                    int runsPerRound, int rounds)
+{
+    // Each scorer fills its own result, as a program that scores one way would.
+    ScoreRun runWithout;
+    ScoreRun runWith;
+    const auto timeRound = [&](const Scorer& scorer, bool& allCompleted) {
+        ScoreRun& run = &scorer == &with ? runWith : runWithout;
+        const double start = threadSeconds();
+        for (int i = 0; i < runsPerRound; ++i) {
+            scorer.run(inputs[i % inputs.size()], run);
+            allCompleted = allCompleted && run.completed();
+        }
+        return (threadSeconds() - start) / runsPerRound;
+    };
+    Timings timings;
+    timeRound(without, timings.allCompleted);  // warm up
+    timeRound(with, timings.allCompleted);
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double a = timeRound(without, timings.allCompleted);
+        const double b = timeRound(with, timings.allCompleted);
+        timings.without = std::min(timings.without, a);
+        timings.with = std::min(timings.with, b);
+        ratios.push_back(b / a);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    timings.added = ratios[ratios.size() / 2] - 1.0;
+    return timings;
+}
+
+}  // namespace
 class tst_ScoringBenchmark : public QObject {
     Q_OBJECT
 
 private slots:
-    void pipelineAlone()
+    void pipelineWithAndWithoutFacets()
     {
         const auto tables = ReferenceDatabase::load(TestEnv::programDir() + QStringLiteral("/Theme.skn"));
         QVERIFY2(tables.ok(), qPrintable(tables.error()));
-        const Scorer scorer(tables.value());
+        auto texts = std::make_shared<ItemTexts>();
+        for (int item = 1; item <= 160; ++item)
+            texts->set(item, QStringLiteral("متن نمونه سوال شماره %1 براي سنجش زمان").arg(item));
         QRandomGenerator random(7);
         std::vector<ScoringInput> inputs(256);
         for (ScoringInput& input : inputs) {
@@ -29,22 +85,26 @@ private slots:
             input.ageText = QString::number(13 + random.bounded(7));
             input.sexText = random.bounded(2) ? ScoringTexts::kBoy : ScoringTexts::kGirl;
             input.fullName = QStringLiteral("آزمودني");
+            input.itemTexts = texts;
         }
-        ScoreRun run;
-        scorer.run(inputs[0], run);  // warm up
-        constexpr int kRuns = 20000;
-        QElapsedTimer timer;
-        timer.start();
-        int completed = 0;
-        for (int i = 0; i < kRuns; ++i) {
-            scorer.run(inputs[i % inputs.size()], run);
-            completed += run.completed() ? 1 : 0;
+        const Scorer withFacets(tables.value(), Scorer::Steps::All);
+        const Scorer withoutFacets(tables.value(), Scorer::Steps::WithoutFacets);
+        ScoreRun check;
+        for (const ScoringInput& input : inputs) {
+            withFacets.run(input, check);
+            QVERIFY(check.completed());
+            QVERIFY2(check.facets().complete(), qPrintable(check.facets().problem));
         }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        QCOMPARE(completed, kRuns);
-        qInfo("scoring pipeline: %d runs in %.3f s, %.2f us per run, %.0f runs per second", kRuns, seconds,
-              seconds / kRuns * 1e6, kRuns / seconds);
-        QVERIFY(seconds / kRuns < 1e-3);
+
+        const Timings t = timeInTurns(withoutFacets, withFacets, inputs, 500, 101);
+        QVERIFY(t.allCompleted);
+        qInfo("scoring pipeline without the facet step: %.2f us per run, %.0f runs per second", t.without * 1e6,
+              1.0 / t.without);
+        qInfo("scoring pipeline with the facet step:    %.2f us per run, %.0f runs per second", t.with * 1e6,
+              1.0 / t.with);
+        qInfo("the facet step adds %.1f %% to a run", t.added * 100.0);
+        QVERIFY(t.with < 1e-3);
+        QVERIFY2(t.added <= 0.2, qPrintable(QStringLiteral("the facet step adds %1 %").arg(t.added * 100.0, 0, 'f', 1)));
     }
 };
 

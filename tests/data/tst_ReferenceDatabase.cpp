@@ -1,4 +1,6 @@
 #include "Connection.h"
+#include "FacetKey.h"
+#include "FacetStep.h"
 #include "ReferenceDatabase.h"
 #include "ScaleKey.h"
 #include "Scorer.h"
@@ -87,8 +89,21 @@ private slots:
             QCOMPARE(table.columnCount(), 36);
             QCOMPARE(table.columnName(0), QStringLiteral("1-1"));
             QCOMPARE(table.columnName(35), QStringLiteral("9-3"));
-            for (int c = 0; c < table.columnCount(); ++c)
-                QVERIFY(wholeAndRising(column(table, c, 12)));
+            for (int c = 0; c < table.columnCount(); ++c) {
+                const QList<double> values = column(table, c, 12);
+                const QString name = table.name() + QLatin1Char(' ') + table.columnName(c);
+                // Every facet can get either sentence: below 75 at raw 0, 75 or more at the
+                // facet's highest raw score.
+                QVERIFY2(values.value(0) < 75 && values.value(FacetKey::highestRaw(c)) >= 75, qPrintable(name));
+                if (c != FacetStep::k5_3 && c != FacetStep::k9_3) {
+                    QVERIFY2(wholeAndRising(values), qPrintable(name));
+                    continue;
+                }
+                // The two columns made whole on reading hold halves to round.
+                QVERIFY2(std::is_sorted(values.begin(), values.end()), qPrintable(name));
+                QVERIFY2(std::any_of(values.begin(), values.end(), [](double v) { return v - std::floor(v) == 0.5; }),
+                         qPrintable(name));
+            }
         }
         for (int i = 0; i < ReferenceTables::kFacetCount; ++i)
             QVERIFY(!tables->facetTexts[i].isEmpty());

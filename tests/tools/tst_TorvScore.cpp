@@ -1,6 +1,8 @@
+#include "AnswerRepository.h"
 #include "Connection.h"
 #include "ExamineeRepository.h"
 #include "InterpretationText.h"
+#include "ItemTextRepository.h"
 #include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
@@ -110,6 +112,21 @@ QString runSql(const QString& path, const QStringList& statements)
     return {};
 }
 
+QStringList runScore(const QStringList& args, QByteArray* errors = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral(TORV_SCORE_EXE), args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    if (errors)
+        *errors = process.readAllStandardError();
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    if (lines.isEmpty() || !lines.back().isEmpty())
+        return {};
+    lines.removeLast();
+    return lines;
+}
+
 }  // namespace
 
 class tst_TorvScore : public QObject {
@@ -170,6 +187,98 @@ private slots:
         qInfo("%s", qPrintable(out.trimmed()));
         QVERIFY(out.startsWith(QStringLiteral("3000 examinees in ")));
         QVERIFY(out.contains(QStringLiteral(" examinees per second")));
+    }
+
+    // --facets on a copy of the seed user database and the installed reference database:
+    // after the 280 cells the 74 facet fields, the texts escaped. A run stopped before the
+    // facet step, and one whose step failed, leave them empty; the failure is told on
+    // standard error. Without the option the same lines end after the cells.
+    void facetsAfterTheCells()
+    {
+        QTemporaryDir dir;
+        const QString userDb = dir.filePath(QStringLiteral("Torv.mdb"));
+        QVERIFY(QFile::copy(TestEnv::programDir() + QStringLiteral("/Torv.mdb"), userDb));
+        QFile::setPermissions(userDb, QFile::ReadOwner | QFile::WriteOwner);
+        AnswerSheet complete;
+        complete.fill(QStringLiteral("1"));
+        complete[95 - 1] = QStringLiteral("2");  // item 95 lacks its text below
+        AnswerSheet allTrue;
+        allTrue.fill(QStringLiteral("1"));
+        const QList<std::tuple<QString, QString, AnswerSheet>> people = {
+            {QStringLiteral("1"), QStringLiteral("15"), complete},
+            {QStringLiteral("2"), QStringLiteral("12"), complete},  // stopped at the age
+            {QStringLiteral("3"), QStringLiteral("17"), allTrue},   // needs item 95's text
+        };
+        const QString oddText = QStringLiteral("الف\tب\\ج\r\nد");
+        std::shared_ptr<const ItemTexts> texts;
+        {
+            auto connection = Connection::open(userDb, Connection::Mode::ReadWrite);
+            QVERIFY2(connection.ok(), qPrintable(connection.error()));
+            QSqlDatabase db = connection.value()->db();
+            for (const auto& [code, age, answers] : people) {
+                Examinee e;
+                e.code = code;
+                e.fullName = QStringLiteral("آزمودني ") + code;
+                e.alter = age;
+                e.geschlecht = ScoringTexts::kGirl;
+                QVERIFY(ExamineeRepository(db).add(e).ok());
+                QVERIFY(AnswerRepository(db).write(code, answers).ok());
+            }
+            QVERIFY(ItemTextRepository(db).setText(16, oddText).ok());
+            QSqlQuery remove(db);
+            QVERIFY(remove.exec(QStringLiteral("DELETE FROM \"QUS\" WHERE \"ID\" = 95")));
+            const auto stored = ItemTextRepository(db).all();
+            QVERIFY(stored.ok());
+            texts = std::make_shared<const ItemTexts>(stored.value());
+        }
+
+        QByteArray errors;
+        const QStringList lines = runScore({QStringLiteral("--facets"), userDb, m_referenceDb}, &errors);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(QString::fromUtf8(errors), QStringLiteral("torv-score: 3: جدول QUS براي ID=95 متني ندارد\n"));
+        const QStringList plain = runScore({userDb, m_referenceDb});
+        QCOMPARE(plain.size(), 3);
+
+        const auto tables = ReferenceDatabase::load(m_referenceDb);
+        QVERIFY(tables.ok());
+        const Scorer scorer(tables.value());
+        constexpr int kFirstFacetField = 1 + ScoreCells::kCount;
+        for (int n = 0; n < lines.size(); ++n) {
+            const auto& [code, age, answers] = people[n];
+            const QStringList fields = lines[n].split(u'\t');
+            QCOMPARE(fields.size(), kFirstFacetField + 74);
+            QCOMPARE(fields[0], code);
+            QCOMPARE(fields.mid(0, kFirstFacetField).join(u'\t'), plain[n]);
+            ScoringInput input;
+            input.answers = answers;
+            input.ageText = age;
+            input.sexText = ScoringTexts::kGirl;
+            input.fullName = QStringLiteral("آزمودني ") + code;
+            input.itemTexts = texts;
+            const FacetResults facets = scorer.score(input).facets();
+            const QStringList facetFields = fields.mid(kFirstFacetField);
+            if (!facets.complete()) {
+                QCOMPARE(facetFields, QStringList(74, QString()));
+                continue;
+            }
+            for (int f = 0; f < 36; ++f) {
+                QCOMPARE(facetFields[f], QString::number(facets.raw[f]));
+                QCOMPARE(facetFields[36 + f], facets.baseRate[f]);
+            }
+            QCOMPARE(unescape(facetFields[72]), facets.facetText);
+            QCOMPARE(unescape(facetFields[73]), facets.noteworthyText);
+            QVERIFY(facetFields[72].startsWith(QStringLiteral("ابعاد (مقياس 1) درون\u200cگرايي\\r\\n")));
+            QVERIFY(facetFields[73].contains(QStringLiteral("\\r\\nالف\\tب\\\\ج\\r\\nد\\r\\n")));
+        }
+        QCOMPARE(lines[0].split(u'\t').mid(kFirstFacetField).count(QString()), 0);
+        // Both options: the facet fields first, then the two of the profile.
+        const QStringList both = runScore({QStringLiteral("--facets"), QStringLiteral("--profile"), userDb, m_referenceDb});
+        QCOMPARE(both.size(), lines.size());
+        for (int n = 0; n < lines.size(); ++n) {
+            const QStringList fields = both[n].split(u'\t');
+            QCOMPARE(fields.size(), kFirstFacetField + 74 + 2);
+            QCOMPARE(fields.mid(0, kFirstFacetField + 74).join(u'\t'), lines[n]);
+        }
     }
 
     // Whatever a code holds, a line is one examinee: tabs, line breaks and backslashes come

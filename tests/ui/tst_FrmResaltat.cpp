@@ -82,15 +82,25 @@ void addExaminee(TestEnv& env, const Person& p, const std::optional<AnswerSheet>
         qFatal("cannot store answers: %s", qPrintable(written.error()));
 }
 
-ScoreRun expectedRun(const Person& p, const AnswerSheet& answers)
+ScoreRun expectedRun(const Person& p, const AnswerSheet& answers, std::shared_ptr<const ItemTexts> texts = {})
 {
     ScoringInput input;
     input.answers = answers;
     input.ageText = p.age;
     input.sexText = p.sex;
     input.fullName = p.name;
+    input.itemTexts = std::move(texts);
     return scorer().score(input);
 }
+
+std::shared_ptr<const ItemTexts> storedItemTexts(TestEnv& env)
+{
+    auto texts = env.db().itemTexts().all();
+    if (!texts.ok())
+        qFatal("cannot read the item texts: %s", qPrintable(texts.error()));
+    return std::make_shared<const ItemTexts>(texts.value());
+}
+
 
 struct Window {
     explicit Window(TestEnv& env) : window(env.context) { window.show(); }
@@ -175,6 +185,8 @@ private Q_SLOTS:
     void secondPickDuringTheWaitScoresTheSecond();
     void failuresShowAnErrorAndNoSuccess_data();
     void failuresShowAnErrorAndNoSuccess();
+    void facetResultsStayWithEachCompletedRun();
+    void facetFailureShowsAnErrorAndKeepsTheScales();
     void toolbarOpensTheWindowThroughTheGuard();
 };
 
@@ -435,6 +447,76 @@ void TestFrmResaltat::failuresShowAnErrorAndNoSuccess()
     QCOMPARE(w.cell(ScoreCells::kVerdict), QString());
     for (int i = ScoreCells::kFirstValueCell; i <= ScoreCells::kLastValueCell; ++i)
         QCOMPARE(w.cell(i), QStringLiteral("0"));
+}
+
+// Each completed run keeps its own examinee's facet results, made from the item texts as the
+// database holds them at that moment.
+void TestFrmResaltat::facetResultsStayWithEachCompletedRun()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    const Person boy{QStringLiteral("1"), QStringLiteral("علي"), QStringLiteral("14"), kBoy};
+    const Person girl{QStringLiteral("2"), QStringLiteral("مريم"), QStringLiteral("17"), kGirl};
+    AnswerSheet boyAnswers = midRange();
+    boyAnswers[43 - 1] = QStringLiteral("2");
+    AnswerSheet girlAnswers = midRange();
+    girlAnswers[43 - 1] = QStringLiteral("1");
+    addExaminee(env, boy, boyAnswers);
+    addExaminee(env, girl, girlAnswers);
+    const QString edited = QStringLiteral("متن سوال ۴۳ پس از ويرايش");
+    QVERIFY(env.db().itemTexts().setText(43, edited).ok());
+
+    Window w(env);
+    QVERIFY(w.score(boy.name));
+    QVERIFY(w.window.completedRun());
+    const FacetResults boyFacets = w.window.completedRun()->run.facets();
+    QVERIFY(boyFacets.complete());
+    QVERIFY(boyFacets == expectedRun(boy, boyAnswers, storedItemTexts(env)).facets());
+    QVERIFY(!boyFacets.noteworthyText.contains(edited));
+
+    QVERIFY(w.score(girl.name));
+    const FacetResults& girlFacets = w.window.completedRun()->run.facets();
+    QVERIFY(girlFacets == expectedRun(girl, girlAnswers, storedItemTexts(env)).facets());
+    QVERIFY(girlFacets.noteworthyText.contains(edited + QStringLiteral("\r\n")));
+    QVERIFY(girlFacets.baseRate != boyFacets.baseRate);
+    compareShown(env.dialogs->shown, {notice(kSuccess), notice(kSuccess)});
+}
+
+// An item text the noteworthy list needs and the database lacks stops the facet step with an
+// error after the success notice; the scales stand and go to the profile, and the facet
+// results are marked incomplete, with nothing of the examinee scored before.
+void TestFrmResaltat::facetFailureShowsAnErrorAndKeepsTheScales()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    const Person first{QStringLiteral("1"), QStringLiteral("علي")};
+    const Person second{QStringLiteral("2"), QStringLiteral("رضا"), QStringLiteral("16")};
+    AnswerSheet answers = midRange();
+    answers[43 - 1] = QStringLiteral("1");
+    addExaminee(env, first, midRange());
+    addExaminee(env, second, answers);
+
+    Window w(env);
+    QVERIFY(w.score(first.name));
+    QVERIFY(w.window.completedRun()->run.facets().complete());
+    QSqlQuery remove(env.db().db());
+    QVERIFY(remove.exec(QStringLiteral("DELETE FROM \"QUS\" WHERE \"ID\" = 43")));
+    env.dialogs->shown.clear();
+
+    QVERIFY(w.score(second.name));
+    const QString problem = QStringLiteral("جدول QUS براي ID=43 متني ندارد");
+    compareShown(env.dialogs->shown,
+                 {notice(kSuccess), {Shown::Kind::Message, QStringLiteral("محاسبه ابعاد به دليل نقص جدول متوقف شد\r\n") + problem,
+                                     QStringLiteral("خطا"), Dialogs::Icon::Critical, Dialogs::Buttons::Ok}});
+    QVERIFY(w.profile()->isEnabled());
+    compareSheet(w, expectedRun(second, answers));
+    QCOMPARE(w.window.completedRun()->examinee.code, second.code);
+    const FacetResults& facets = w.window.completedRun()->run.facets();
+    QCOMPARE(facets.state, FacetResults::State::Incomplete);
+    QCOMPARE(facets.problem, problem);
+    QCOMPARE(facets.raw, expectedRun(second, answers).facets().raw);
+    QVERIFY(facets.facetText.isEmpty());
+    QVERIFY(facets.noteworthyText.isEmpty());
 }
 
 void TestFrmResaltat::toolbarOpensTheWindowThroughTheGuard()

@@ -13,10 +13,14 @@ again gives the same files.
 Writes:
     src/core/scoring/ScaleKeyData.cpp          the 920 key rows, compiled into the program
     data/reference/*.tsv                       tables of the reference database "Theme.skn"
+
+Reads src/core/scoring/FacetKeyData.cpp, the facet key, for the highest raw score of each
+facet.
 """
 
 import os
 import random
+import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -192,6 +196,7 @@ SCALE_CELL = {s: 68 + k for k, s in enumerate(SCALES)}
 BASE_TABLES = ["Pesar13", "Pesar16", "Dokhtar13", "Dokhtar16"]
 FACET_TABLES = ["TVBOY13", "TVBOY16", "TVGIRL13", "TVGIRL16"]
 FACETS = [f"{s}-{n}" for s in SCALES[:12] for n in (1, 2, 3)]
+ROUNDED_FACETS = ("5-3", "9-3")
 
 
 def highest_raw(rows):
@@ -233,12 +238,44 @@ def write_norms(rows):
             row.append(10 + t + kham * (2 + t % 2) if kham <= 38 else "")
             out.append(row)
         write_tsv(table, header, out)
+    top_facet = facet_highest_raw()
     for t, table in enumerate(FACET_TABLES):
-        header = ["Kham:INTEGER"] + [f + ":INTEGER" for f in FACETS]
-        out = []
-        for kham in range(13):
-            out.append([kham] + [5 + t + kham * (8 + (i + t) % 3) for i in range(len(FACETS))])
+        # 5-3 and 9-3 are made whole when read, so theirs may hold fractions.
+        header = ["Kham:INTEGER"] + [f + (":REAL" if f in ROUNDED_FACETS else ":INTEGER") for f in FACETS]
+        columns = []
+        for i, f in enumerate(FACETS):
+            values = facet_curve(top_facet[f], 90 + 5 * ((i + t) % 3), t)
+            if f in ROUNDED_FACETS:
+                # Halves on both sides of 75 where the column crosses it, one pair rounding
+                # down and one up: 74.5 -> 74, 75.5 -> 76 in 5-3; 73.5 -> 74, 76.5 -> 76 in 9-3.
+                cross = next(k for k, v in enumerate(values) if v >= 75)
+                values[cross - 1], values[cross] = (74.5, 75.5) if f == "5-3" else (73.5, 76.5)
+            columns.append(values)
+        out = [[kham] + [column[kham] for column in columns] for kham in range(13)]
         write_tsv(table, header, out)
+
+
+def facet_highest_raw():
+    """The highest raw score of each facet by the facet key compiled into the program."""
+    path = os.path.join(ROOT, "src", "core", "scoring", "FacetKeyData.cpp")
+    rows = re.findall(r"\{(\d+), (\d+), ([12])\}", open(path, encoding="utf-8").read())
+    keyed = {}
+    for facet, item, answer in rows:
+        keyed.setdefault(int(facet), {}).setdefault((int(item), answer), 0)
+        keyed[int(facet)][(int(item), answer)] += 1
+    top = {}
+    for facet, counts in keyed.items():
+        items = {item for item, _a in counts}
+        top[FACETS[facet]] = sum(max(counts.get((i, "1"), 0), counts.get((i, "2"), 0)) for i in items)
+    return top
+
+
+def facet_curve(highest, span, offset):
+    """Whole, strictly rising base rates for raw scores 0 to 12 that pass 75 below the
+    facet's highest raw score, so both kinds of sentence can be reached on every facet."""
+    values = [5 + offset + round(span * k / highest) for k in range(highest + 1)]
+    values += [values[-1] + k for k in range(1, 13 - highest)]
+    return values
 
 
 def write_texts():

@@ -3,9 +3,17 @@
 //   torv-score USER_DB REFERENCE_DB              one line per examinee, oldest first: the code,
 //                                                then the 280 score cells, tab-separated
 //   torv-score --repeat N USER_DB REFERENCE_DB   scores them N times, prints examinees per second
-//   torv-score --profile USER_DB REFERENCE_DB    each line goes on with the personality code line
-//                                                and the interpretation text of the run; a run
-//                                                that did not complete has both fields empty
+//   torv-score --facets USER_DB REFERENCE_DB     each line goes on, after the cells, with the 36
+//                                                facet raw scores, the 36 facet base rates, the
+//                                                facet text and the noteworthy responses (74
+//                                                fields, item texts from USER_DB); a run that did
+//                                                not reach the facet step, or whose step failed,
+//                                                leaves them empty, and a failure is told on
+//                                                standard error
+//   torv-score --profile USER_DB REFERENCE_DB    each line goes on (after the facet fields, when
+//                                                both are asked for) with the personality code
+//                                                line and the interpretation text of the run; a
+//                                                run that did not complete has both fields empty
 //
 // In every field, the code included, CR, LF, tab and backslash are written \r, \n, \t and
 // \\, so a line is always one examinee.
@@ -15,7 +23,9 @@
 
 #include "Connection.h"
 #include "ExamineeRepository.h"
+#include "FacetKey.h"
 #include "InterpretationText.h"
+#include "ItemTextRepository.h"
 #include "PersonalityCode.h"
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
@@ -36,6 +46,7 @@ namespace {
 
 struct Options {
     int repeat = 0;
+    bool facets = false;
     bool profile = false;
     QString userDb;
     QString referenceDb;
@@ -50,6 +61,8 @@ bool parse(const QStringList& args, Options& options)
             options.repeat = args[++i].toInt(&ok);
             if (!ok || options.repeat < 1)
                 return false;
+        } else if (args[i] == QLatin1String("--facets")) {
+            options.facets = true;
         } else if (args[i] == QLatin1String("--profile")) {
             options.profile = true;
         } else {
@@ -106,6 +119,28 @@ void appendField(QString& line, const QString& text)
     }
 }
 
+// The 74 facet fields, each after a tab; empty unless the step completed, and a failure told
+// on standard error.
+void appendFacets(QString& line, const FacetResults& facets, const QString& code)
+{
+    if (facets.state == FacetResults::State::Incomplete)
+        std::fprintf(stderr, "torv-score: %s: %s\n", qUtf8Printable(code), qUtf8Printable(facets.problem));
+    if (!facets.complete()) {
+        line += QString(2 * FacetKey::kFacetCount + 2, QLatin1Char('\t'));
+        return;
+    }
+    for (int raw : facets.raw)
+        line += QLatin1Char('\t') + QString::number(raw);
+    for (const QString& rate : facets.baseRate) {
+        line += QLatin1Char('\t');
+        appendField(line, rate);
+    }
+    line += QLatin1Char('\t');
+    appendField(line, facets.facetText);
+    line += QLatin1Char('\t');
+    appendField(line, facets.noteworthyText);
+}
+
 // The personality code line and the interpretation text of a completed run, as the profile
 // shows and builds them; two empty fields for a run that stopped.
 QString profileFields(const ScoreRun& run, const ReferenceTables& tables, const QString& code)
@@ -138,7 +173,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(app.arguments(), options)) {
-        std::fprintf(stderr, "usage: torv-score [--repeat N] [--profile] USER_DB REFERENCE_DB\n");
+        std::fprintf(stderr, "usage: torv-score [--repeat N] [--facets] [--profile] USER_DB REFERENCE_DB\n");
         return 2;
     }
     const auto tables = ReferenceDatabase::load(options.referenceDb);
@@ -166,8 +201,16 @@ int main(int argc, char* argv[])
     }
     if (const Status status = readAllAnswers(db, indexOfCode, inputs); !status.ok())
         return fail(status.error());
+    if (options.facets) {
+        const auto texts = ItemTextRepository(db).all();
+        if (!texts.ok())
+            return fail(texts.error());
+        const auto shared = std::make_shared<const ItemTexts>(texts.value());
+        for (ScoringInput& input : inputs)
+            input.itemTexts = shared;
+    }
 
-    const Scorer scorer(tables.value());
+    const Scorer scorer(tables.value(), options.facets ? Scorer::Steps::All : Scorer::Steps::WithoutFacets);
     ScoreRun run;
     if (options.repeat > 0) {
         QElapsedTimer timer;
@@ -191,6 +234,8 @@ int main(int argc, char* argv[])
             if (cell != ScoreCells::kNormLookup)
                 appendField(line, run.cell(cell));
         }
+        if (options.facets)
+            appendFacets(line, run.facets(), codes[i]);
         if (options.profile)
             line += profileFields(run, tables.value(), codes[i]);
         line += QLatin1Char('\n');

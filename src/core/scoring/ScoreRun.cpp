@@ -48,3 +48,10 @@ void ScoreRun::reset()
     m_stop = Stop::None;
     m_group.reset();
 }
+
+void ScoreRun::clearFacets()
+{
+    if (m_facets.state == FacetResults::State::NotRun)
+        return;  // nothing was put in since the last clearing
+    m_facets = FacetResults{};
+}

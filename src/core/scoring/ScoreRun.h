@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FacetResults.h"
 #include "ReferenceTables.h"
 #include "RunMessage.h"
 #include "ScoreSheet.h"
@@ -20,8 +21,8 @@ struct ProfileRow {
 };
 
 // The outcome of scoring one examinee: the full score sheet, the messages in the order the
-// run shows them, and where it stopped. Made by Scorer; a later run overwrites it whole, so
-// nothing of one examinee carries into the next.
+// run shows them, where it stopped, and the facet results. Made by Scorer; a later run
+// overwrites it whole, so nothing of one examinee carries into the next.
 class ScoreRun {
 public:
     enum class Stop {
@@ -60,10 +61,16 @@ public:
     std::optional<NormGroup> normGroup() const { return m_group; }
     // "نام و نام خانوادگي: " + name + " - سن: " + age ...; empty unless the run completed.
     const QString& identityLine() const { return m_identityLine; }
+    // The facet step's results: NotRun unless the run came through all seven stages;
+    // Incomplete (with its problem) when a value the step needed was missing, in which case
+    // the scale results stand all the same.
+    const FacetResults& facets() const { return m_facets; }
 
 private:
     friend class Scorer;
+    // Everything but the facet results, which the facet step replaces as a whole.
     void reset();
+    void clearFacets();
 
     ScoreSheet m_sheet;
     std::vector<RunMessage> m_messages;
@@ -74,4 +81,5 @@ private:
     QString m_problem;
     Stop m_stop = Stop::None;
     std::optional<NormGroup> m_group;
+    FacetResults m_facets;
 };

@@ -22,7 +22,7 @@ RunMessage notice(const QString& text)
 
 }  // namespace
 
-Scorer::Scorer(const ReferenceTables& tables) : m_tables(tables)
+Scorer::Scorer(const ReferenceTables& tables, Steps steps) : m_tables(tables), m_steps(steps), m_facetStep(tables)
 {
     ScoreSheet warmUp;  // builds the shared cell texts now rather than in the first run
     warmUp.setNumber(kRawX, 1);
@@ -57,6 +57,23 @@ ScoreRun Scorer::score(const ScoringInput& input) const
 
 void Scorer::run(const ScoringInput& input, ScoreRun& out) const
 {
+    ScaleKey::AnswerCodes answers{};
+    runStages(input, out, answers);
+    // The facet step replaces every facet result, so a run that does not reach it is the
+    // only one that needs them emptied.
+    if (!out.completed() || m_steps == Steps::WithoutFacets) {
+        out.clearFacets();
+        return;
+    }
+    static const ItemTexts noTexts;
+    m_facetStep.run(answers, *out.m_group, input.itemTexts ? *input.itemTexts : noTexts, out.m_facets);
+    if (!out.m_facets.complete())
+        out.m_messages.push_back({RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle,
+                                  kFacetStopped + kCrLf + out.m_facets.problem});
+}
+
+void Scorer::runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::AnswerCodes& answers) const
+{
     out.reset();
     ScoreSheet& sheet = out.m_sheet;
     const auto stop = [&](ScoreRun::Stop where, RunMessage message) {
@@ -87,7 +104,8 @@ void Scorer::run(const ScoringInput& input, ScoreRun& out) const
 
     // Stage 1: key, reliability check, raw X and its check. The checks only warn.
     bool invalid = false;
-    ScoringStages::computeRawScores(ScaleKey::answerCodes(input.answers), sheet);
+    answers = ScaleKey::answerCodes(input.answers);
+    ScoringStages::computeRawScores(answers, sheet);
     const double reliability = sheet.value(kReliabilityCount);
     if (reliability > 1) {
         out.m_messages.push_back(warning(input.fullName, kNoReliability));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FacetStep.h"
 #include "ReferenceTables.h"
 #include "ScoreRun.h"
 #include "ScoringInput.h"
@@ -20,11 +21,16 @@
 // notice; stage 1 (key, reliability check, raw X and its check), stage 2 (initial base
 // rates: a missing norm value stops the run with an error), stages 3 to 7 (corrections
 // and final base rates); then the unanswered-items limit, the success notice, the
-// identity line and the verdict.
+// identity line and the verdict; last, whatever the verdict, the facet step (facet raw
+// scores and base rates, facet text, noteworthy responses), whose failure adds an error
+// message and leaves the scale results as they are.
 class Scorer {
 public:
+    // All: a run ends with the facet step. WithoutFacets leaves it out, to time it apart.
+    enum class Steps { All, WithoutFacets };
+
     // The tables must outlive the scorer.
-    explicit Scorer(const ReferenceTables& tables);
+    explicit Scorer(const ReferenceTables& tables, Steps steps = Steps::All);
 
     ScoreRun score(const ScoringInput& input) const;
     // The same, into an existing result, reusing its storage.
@@ -36,5 +42,10 @@ public:
     static std::optional<NormGroup> normGroup(const QString& ageText, const QString& sexText);
 
 private:
+    // The checks and the seven stages; answers gets the answers as the keys read them.
+    void runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::AnswerCodes& answers) const;
+
     const ReferenceTables& m_tables;
+    Steps m_steps;
+    FacetStep m_facetStep;
 };

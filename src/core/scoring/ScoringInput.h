@@ -1,13 +1,20 @@
 #pragma once
 
+#include "ItemTexts.h"
+
 #include <QString>
 
 #include <array>
+#include <memory>
 
-// What a scoring run reads of one examinee: the stored texts as they are, unconverted.
+// What a scoring run reads: the examinee's stored texts as they are, unconverted, and the
+// item texts of the user database.
 struct ScoringInput {
     std::array<QString, 160> answers;  // index 0 for item 1; "1", "2", or empty for no answer
     QString ageText;                   // Alter
     QString sexText;                   // Geschlecht: "پسر" or "دختر"
     QString fullName;                  // FullName: title of the warnings, start of the identity line
+    // QUS: the texts the noteworthy responses list. The same for every examinee of a database,
+    // so shared; none reads as a table without rows.
+    std::shared_ptr<const ItemTexts> itemTexts;
 };

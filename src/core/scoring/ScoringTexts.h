@@ -26,6 +26,8 @@ inline const QString kAgeStopped = QStringLiteral("نمره گذاري به دل
 // A sex other than boy or girl has no norm table; the run stops as it does for the age.
 inline const QString kSexStopped = QStringLiteral("نمره گذاري به دليل نامشخص بودن جنسيت آزمودني متوقف شد") + kCrLf + kCrLf;
 inline const QString kNormStopped = QStringLiteral("نمره گذاري به دليل نقص جدول نرم متوقف شد");
+// The facet step stops on a missing or unreadable value; the scale results of the run stay.
+inline const QString kFacetStopped = QStringLiteral("محاسبه ابعاد به دليل نقص جدول متوقف شد");
 
 inline const QString kNoReliability = QStringLiteral("پايايي ندارد") + kCrLf + kCrLf;
 inline const QString kDoubtfulReliability = QStringLiteral("پايايي قابل ترديد است") + kCrLf + kCrLf;
@@ -54,6 +56,7 @@ inline const QString kNormNoColumn = QStringLiteral("جدول %1 ستون %2 ر�
 inline const QString kNormNoRow = QStringLiteral("جدول %1 در ستون %2 براي Kham=%3 مقداري ندارد");
 inline const QString kNormNotNumber = QStringLiteral("جدول %1 در ستون %2 براي Kham=%3 عدد ندارد: «%4»");
 inline const QString kNoFacetText = QStringLiteral("جدول TafTavr براي ID=%1 متني ندارد");
+inline const QString kNoItemText = QStringLiteral("جدول QUS براي ID=%1 متني ندارد");
 inline const QString kNoScaleText = QStringLiteral("جدول Themf براي Code=%1 متني ندارد");
 inline const QString kFewRankingRows = QStringLiteral("جدول %1 كمتر از %2 رديف دارد");
 

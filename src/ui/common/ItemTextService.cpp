@@ -12,6 +12,11 @@ Result<QString> ItemTextService::text(int item) const
     return m_db->itemTexts().text(item);
 }
 
+Result<ItemTexts> ItemTextService::all() const
+{
+    return m_db->itemTexts().all();
+}
+
 Status ItemTextService::setText(int item, const QString& text)
 {
     const Status status = m_db->itemTexts().setText(item, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItemTexts.h"
 #include "Result.h"
 
 #include <QObject>
@@ -16,6 +17,8 @@ public:
     explicit ItemTextService(std::shared_ptr<UserDatabase> db, QObject* parent = nullptr);
 
     Result<QString> text(int item) const;
+    // All 160 at once, for a scoring run's noteworthy responses.
+    Result<ItemTexts> all() const;
     // Stores the text; emits itemChanged(item) when the write succeeded.
     Status setText(int item, const QString& text);
 

@@ -37,6 +37,7 @@ const QString kTablesFailed =
     QStringLiteral("جدول هاي نرم از پايگاه مرجع خوانده نشد و نمره گذاري انجام نمي شود.");
 const QString kAnswersFailed =
     QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
+const QString kItemTextsFailed = QStringLiteral("متن سوالات خوانده نشد و نمره گذاري انجام نشد.");
 }  // namespace Text
 
 // The single values a run writes beside the grid: reliability count, raw X, unanswered
@@ -243,12 +244,19 @@ void FrmResaltat::scoreSelectedExaminee()
     input.sexText = examinee.geschlecht;
     input.fullName = examinee.fullName;
     // An examinee the run stops for before scoring (age, sex) has nothing of theirs read or
-    // written; the others get their answer rows made sure of first.
+    // written; the others get their answer rows made sure of first. The item texts are read
+    // for every run, so the noteworthy responses list them as they are stored now.
     if (Scorer::normGroup(examinee.alter, examinee.geschlecht)) {
         const auto answers = readAnswers(examinee);
         if (!answers)
             return;
         input.answers = *answers;
+        const auto texts = m_context->itemTexts->all();
+        if (!texts.ok()) {
+            showError(Text::kItemTextsFailed, texts.error());
+            return;
+        }
+        input.itemTexts = std::make_shared<const ItemTexts>(texts.value());
     }
 
     m_scorer->run(input, m_run);

@@ -28,7 +28,8 @@ class ScoreSheetView;
 class FrmResaltat : public QDialog {
     Q_OBJECT
 public:
-    // What the last run that came through all seven stages scored, kept for the profile.
+    // What the last run that came through all seven stages scored, kept for the profile and
+    // the facet report; run.facets() holds this examinee's facet results and nothing else.
     struct CompletedRun {
         Examinee examinee;
         ScoringInput input;
