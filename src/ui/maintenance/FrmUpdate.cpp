@@ -1,16 +1,15 @@
 #include "FrmUpdate.h"
 
 #include "Fonts.h"
+#include "Placement.h"
 #include "Progress.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 #include "UpdateVersion.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -63,7 +62,7 @@ void FrmUpdate::buildControls()
     m_help->setObjectName(QStringLiteral("Label2"));
     m_help->setFont(Fonts::font(Fonts::kNazanin, 12, true));
     m_help->setLayoutDirection(Qt::RightToLeft);
-    m_help->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_help->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_help->setWordWrap(true);
 
     m_checkButton = new QPushButton(Texts::kCheck, m_panel);
@@ -106,11 +105,8 @@ void FrmUpdate::applyTheme()
 void FrmUpdate::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_placed)
-        return;
-    m_placed = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().topLeft() + QPoint(twips(kLeft), twips(kTop)));
+    if (!event->spontaneous())
+        Placement::place(this, parentWidget(), kLeft, kTop);
 }
 
 void FrmUpdate::startCheck()

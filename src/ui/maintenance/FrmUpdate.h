@@ -37,7 +37,6 @@ private:
 
     std::shared_ptr<AppContext> m_context;
     UpdateCheck* m_check = nullptr;
-    bool m_placed = false;
 
     QWidget* m_panel = nullptr;            // Resizer1
     QLabel* m_title = nullptr;             // Label1
