@@ -85,6 +85,7 @@ private Q_SLOTS:
     void downloadLineCommitsTheAnswerSheet();
     void downloadLineBringsMainBackFromBackup();
     void boxWaitingKeepsTheNotice();
+    void closeButtonWhileABoxWaits();
     void closedOnRequest();
 };
 
@@ -276,6 +277,23 @@ void TstFrmPopup::boxWaitingKeepsTheNotice()
     clickDownload(notice);
     QTRY_VERIFY(settings.isNull());
     QVERIFY(f.windows().find(Progress::kName));
+}
+
+void TstFrmPopup::closeButtonWhileABoxWaits()
+{
+    ShellFixture f;
+    QVERIFY(f.env->ok());
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("پيام"), QStringLiteral("..."),
+                                QMessageBox::Ok, f.main.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    // Taking the notice itself down pulls nothing from under the box.
+    QPointer<frmPopup> notice = raiseNotice(*f.env);
+    clickItem(notice, itemWith(notice, QString(), frmPopup::kCloseId));
+    QTRY_VERIFY(notice.isNull());
+    QVERIFY(box->isVisible());
+    QVERIFY(!f.windows().find(Progress::kName));
+    box->close();
 }
 
 void TstFrmPopup::closedOnRequest()

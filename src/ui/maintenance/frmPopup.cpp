@@ -274,18 +274,17 @@ void frmPopup::mouseReleaseEvent(QMouseEvent* event)
 
 void frmPopup::itemClicked(const Item& item)
 {
-    if (item.id != kCloseId && item.id != kDownloadId)
-        return;
-    if (aBoxIsWaiting()) {
-        // A message or a file dialog waits for the user: the window it belongs to cannot be
-        // closed under it. The notice stays, and answers once the box is gone.
-        QApplication::beep();
-        return;
-    }
-    if (item.id == kCloseId)
+    if (item.id == kCloseId) {
         close();
-    else
+    } else if (item.id == kDownloadId) {
+        if (aBoxIsWaiting()) {
+            // A message or a file dialog waits for the user: the window it belongs to cannot
+            // be closed under it. The notice stays, and answers once the box is gone.
+            QApplication::beep();
+            return;
+        }
         openDownload();
+    }
 }
 
 void frmPopup::openDownload()
