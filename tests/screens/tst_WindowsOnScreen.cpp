@@ -6,6 +6,7 @@
 
 #include "FrmTest.h"
 #include "Progress.h"
+#include "frmPopup.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -148,6 +149,15 @@ QWidget* pickAndHold(Desk& desk, Action action)
     return window;
 }
 
+// The update notice once it has risen.
+QWidget* risenNotice(const Desk& desk)
+{
+    frmPopup* notice = frmPopup::showNotice(desk.shell.env->context);
+    if (!QTest::qWaitFor([notice] { return notice->geometry() == notice->restingGeometry(); }, 3000))
+        qWarning("the notice did not rise");
+    return notice;
+}
+
 QWidget* settingsOnTab(const Desk& desk, int tab)
 {
     QWidget* settings = desk.press(Action::Setting);
@@ -164,10 +174,12 @@ QWidget* shown(QDialog* dialog)
 }
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
-// centred on the main window (the main window itself: centred on the screen).
+// centred on the main window (the main window itself: centred on the screen). A notice stands
+// in the bottom right corner of the screen instead.
 struct Place {
     std::optional<int> left;
     std::optional<int> top;
+    bool inCorner = false;
 };
 
 // How a window is made.
@@ -224,6 +236,8 @@ const QList<Window>& windows()
         {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
         {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
          Kind::Fixed},
+        {"FrmUpdate", {7085, 2745}, [](Desk& d) { return d.press(Action::Update); }, Kind::Fixed, {"Label2"}},
+        {"frmPopup", {std::nullopt, std::nullopt, true}, [](Desk& d) -> QWidget* { return risenNotice(d); }},
         {"qt-message-box", {},
          [](Desk& d) {
              return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
@@ -389,14 +403,18 @@ void TestWindowsOnScreen::everyWindow()
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         const bool isMain = window == desk.main();
         const QRect over = isMain ? screen : desk.main()->frameGeometry();
-        if (entry.place.left)
-            QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
-        else
-            QVERIFY2(qAbs(frame.center().x() - over.center().x()) <= 2, "not centred across");
-        if (entry.place.top)
-            QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
-        else
-            QVERIFY2(qAbs(frame.center().y() - over.center().y()) <= 2, "not centred up and down");
+        if (entry.place.inCorner) {
+            QCOMPARE(frame.bottomRight(), screen.bottomRight());
+        } else {
+            if (entry.place.left)
+                QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
+            else
+                QVERIFY2(qAbs(frame.center().x() - over.center().x()) <= 2, "not centred across");
+            if (entry.place.top)
+                QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
+            else
+                QVERIFY2(qAbs(frame.center().y() - over.center().y()) <= 2, "not centred up and down");
+        }
     }
 
 }
