@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "ReportPreview.h"
 #include "ReportViewer.h"
+#include "frmPopup.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -178,13 +179,22 @@ QWidget* profileReport(Desk& desk)
     QWidget* results = pickAndWait(desk, desk.press(Action::Results), "PushButtonProfile");
     results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
     QWidget* profile = nullptr;
-    QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000);
-    if (!profile)
+    if (!QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000))
         return nullptr;
     profile->findChild<QPushButton*>(QStringLiteral("PButton1(1)"))->click();
     ReportPreview* preview = nullptr;
-    QTest::qWaitFor([&] { return (preview = profile->findChild<ReportPreview*>()) != nullptr; }, 5000);
+    if (!QTest::qWaitFor([&] { return (preview = profile->findChild<ReportPreview*>()) != nullptr; }, 5000))
+        qWarning("no preview: %s", qPrintable(desk.shell.env->dialogs->takeTexts().join(u'|')));
     return preview;
+}
+
+// The update notice once it has risen.
+QWidget* risenNotice(const Desk& desk)
+{
+    frmPopup* notice = frmPopup::showNotice(desk.shell.env->context);
+    if (!QTest::qWaitFor([notice] { return notice->geometry() == notice->restingGeometry(); }, 3000))
+        qWarning("the notice did not rise");
+    return notice;
 }
 
 QWidget* settingsOnTab(const Desk& desk, int tab)
@@ -204,10 +214,12 @@ QWidget* shown(QDialog* dialog)
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
 // centred on the main window (the main window itself: centred on the screen), or on the
-// window it belongs to when overParent.
+// window it belongs to when overParent. A notice stands in the bottom right corner of the
+// screen instead.
 struct Place {
     std::optional<int> left;
     std::optional<int> top;
+    bool inCorner = false;
     bool overParent = false;
 };
 
@@ -263,9 +275,11 @@ const QList<Window>& windows()
         {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
          {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
         {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
-        {"ReportPreview", {std::nullopt, std::nullopt, true}, profileReport},
+        {"ReportPreview", {std::nullopt, std::nullopt, false, true}, profileReport},
         {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
          Kind::Fixed},
+        {"FrmUpdate", {7085, 2745}, [](Desk& d) { return d.press(Action::Update); }, Kind::Fixed, {"Label2"}},
+        {"frmPopup", {std::nullopt, std::nullopt, true}, [](Desk& d) -> QWidget* { return risenNotice(d); }},
         {"qt-message-box", {},
          [](Desk& d) {
              return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
@@ -438,16 +452,20 @@ void TestWindowsOnScreen::everyWindow()
         const auto centred = [](int middle, int length, int first, int last) {
             return std::clamp(middle - length / 2, first, std::max(first, last - length + 1)) + length / 2;
         };
-        if (entry.place.left)
-            QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
-        else
-            QVERIFY2(qAbs(frame.center().x() - centred(over.center().x(), frame.width(), screen.left(), screen.right())) <= 2,
-                     "not centred across");
-        if (entry.place.top)
-            QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
-        else
-            QVERIFY2(qAbs(frame.center().y() - centred(over.center().y(), frame.height(), screen.top(), screen.bottom())) <= 2,
-                     "not centred up and down");
+        if (entry.place.inCorner) {
+            QCOMPARE(frame.bottomRight(), screen.bottomRight());
+        } else {
+            if (entry.place.left)
+                QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
+            else
+                QVERIFY2(qAbs(frame.center().x() - centred(over.center().x(), frame.width(), screen.left(), screen.right())) <= 2,
+                         "not centred across");
+            if (entry.place.top)
+                QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
+            else
+                QVERIFY2(qAbs(frame.center().y() - centred(over.center().y(), frame.height(), screen.top(), screen.bottom())) <= 2,
+                         "not centred up and down");
+        }
     }
 
 }

@@ -5,12 +5,14 @@
 #include "NumberText.h"
 #include "PersonalityCode.h"
 #include "ProfileBars.h"
+#include "Progress.h"
 #include "ScoreCells.h"
 #include "Scorer.h"
 #include "ScoringTexts.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Twips.h"
+#include "frmPopup.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -61,6 +63,8 @@ private slots:
     void secondHandOffBelongsToTheSecondExaminee();
     void outputsPrepareAndPutBackTheWindow();
     void closingDuringAPendingOutputEndsIt();
+    void outputsTakeTheUpdateNoticeDownFirst();
+    void updateNoticeDownloadLineClosesTheProfile();
 };
 
 void tst_FrmProfile2::handOffMapping_data()
@@ -460,6 +464,54 @@ void tst_FrmProfile2::closingDuringAPendingOutputEndsIt()
         QCOMPARE(calls, 0);
         QVERIFY(p.f.main->isEnabled());
     }
+}
+
+void tst_FrmProfile2::outputsTakeTheUpdateNoticeDownFirst()
+{
+    Program p;
+    FrmProfile2* profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    int calls = 0;
+    bool noticeSeen = false;
+    const auto look = [&](FrmProfile2&) {
+        ++calls;
+        const QWidget* notice = p.f.windows().find(frmPopup::kName);
+        noticeSeen = noticeSeen || (notice && notice->isVisible());
+    };
+    profile->setOutputs({look, look, look});
+    int expected = 0;
+    for (int index : {1, 2, 8}) {
+        ++expected;
+        QPointer<frmPopup> notice = frmPopup::showNotice(p.f.env->context);
+        QVERIFY(notice && notice->isVisible());
+        button(profile, index)->click();
+        // Down before the window changes for the output: it must not stand in a picture.
+        QVERIFY(!notice || notice->isHidden());
+        QTRY_COMPARE(calls, expected);
+        QTRY_VERIFY(notice.isNull());
+    }
+    QVERIFY(!noticeSeen);
+    // Without a notice up the outputs run as before.
+    button(profile, 8)->click();
+    QCOMPARE(calls, 4);
+    QVERIFY(!p.f.windows().find(Progress::kName));
+}
+
+void tst_FrmProfile2::updateNoticeDownloadLineClosesTheProfile()
+{
+    Program p;
+    QPointer<FrmProfile2> profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    QVERIFY(!p.f.main->isEnabled());
+    frmPopup* notice = frmPopup::showNotice(p.f.env->context);
+    QTRY_COMPARE(notice->geometry(), notice->restingGeometry());
+    for (const frmPopup::Item& item : notice->items()) {
+        if (item.id == frmPopup::kDownloadId)
+            QTest::mouseClick(notice, Qt::LeftButton, {}, item.rect.center());
+    }
+    QTRY_VERIFY(profile.isNull());
+    QVERIFY(p.f.main->isEnabled());
+    QVERIFY(p.f.windows().find(Progress::kName));
 }
 
 QTEST_MAIN(tst_FrmProfile2)

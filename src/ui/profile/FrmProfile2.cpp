@@ -10,6 +10,7 @@
 #include "ScoreCells.h"
 #include "ThemePainting.h"
 #include "Twips.h"
+#include "frmPopup.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -481,6 +482,8 @@ void FrmProfile2::restoreThemeColour()
 
 void FrmProfile2::startProfileReport()
 {
+    // The update notice must not stand in the picture, nor over the report.
+    frmPopup::closeNotice(*m_context->windows);
     // The picture is taken a moment later, once the window has repainted itself so.
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
@@ -506,6 +509,7 @@ void FrmProfile2::finishProfileReport()
 
 void FrmProfile2::startWordExport()
 {
+    frmPopup::closeNotice(*m_context->windows);
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
     m_exportTimer->start();
@@ -526,6 +530,7 @@ void FrmProfile2::finishWordExport()
 void FrmProfile2::runFacetReport()
 {
     m_interpretationPanel->hide();
+    frmPopup::closeNotice(*m_context->windows);
     setBottomButtonsVisible(false);
     m_title->hide();
     const QPointer<FrmProfile2> alive(this);
