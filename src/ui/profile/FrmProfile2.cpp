@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "PersonalityCode.h"
 #include "ProfileBars.h"
+#include "ProfileOutputs.h"
 #include "ScoreCells.h"
 #include "ThemePainting.h"
 #include "Twips.h"
@@ -157,10 +158,10 @@ FrmProfile2* FrmProfile2::open(const std::shared_ptr<AppContext>& context, const
         earlier->close();
         delete earlier.data();
     }
-    // The report layer and the word-processor writer give the window its outputs here
-    // (setOutputs) as they come.
-    return static_cast<FrmProfile2*>(context->windows->open(
+    auto* window = static_cast<FrmProfile2*>(context->windows->open(
         kName, [&] { return new FrmProfile2(context, run, std::move(tables)); }));
+    window->setOutputs(ProfileOutputs::forProgram(context));
+    return window;
 }
 
 FrmProfile2::FrmProfile2(std::shared_ptr<AppContext> context, FrmResaltat::CompletedRun run,
