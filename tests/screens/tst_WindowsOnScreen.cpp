@@ -188,6 +188,20 @@ QWidget* profileReport(Desk& desk)
     return preview;
 }
 
+// The profile window of the examinee with the complete sheet, as the results window hands it
+// over; with its interpretation panel open when asked.
+QWidget* profileWindow(Desk& desk, bool withPanel)
+{
+    QWidget* results = pickAndWait(desk, desk.press(Action::Results), "PushButtonProfile");
+    results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
+    QWidget* profile = nullptr;
+    if (!QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000))
+        return nullptr;
+    if (withPanel)
+        profile->findChild<QPushButton*>(QStringLiteral("PButton1(3)"))->click();
+    return profile;
+}
+
 // The update notice once it has risen.
 QWidget* risenNotice(const Desk& desk)
 {
@@ -275,6 +289,8 @@ const QList<Window>& windows()
         {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
          {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
         {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
+        {"FrmProfile2", {2300, 150}, [](Desk& d) { return profileWindow(d, false); }, Kind::Fixed},
+        {"FrmProfile2-interpretation", {2300, 150}, [](Desk& d) { return profileWindow(d, true); }, Kind::Fixed},
         {"ReportPreview", {std::nullopt, std::nullopt, false, true}, profileReport},
         {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
          Kind::Fixed},

@@ -177,7 +177,12 @@ void tst_FrmProfile2::windowTextsAndPlaces()
         // Names end at the same right edge, however long.
         QCOMPARE(name->geometry().right() + 1, twips(10515));
         QVERIFY(name->alignment() & Qt::AlignRight);
-        QCOMPARE(name->font().pointSizeF(), (i == 20 || i == 24) ? 6.75 : 8.25);
+        // F and BB take a smaller type, smaller still where the face needs it; every name fits.
+        if (i == 20 || i == 24)
+            QVERIFY(name->font().pointSizeF() <= 6.75 && name->font().pointSizeF() >= 5);
+        else
+            QCOMPARE(name->font().pointSizeF(), 8.25);
+        QVERIFY2(name->sizeHint().width() <= name->width(), qPrintable(names[i]));
     }
 
     QStringList shown;
