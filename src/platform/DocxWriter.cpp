@@ -4,9 +4,10 @@
 
 #include "DocxWriter.h"
 
+#include "WholeFile.h"
+
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <zip.h>
@@ -531,25 +532,9 @@ bool DocxWriter::save(const QString& path, QString& error) const
     const QByteArray bytes = package(error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk shows in the write itself: a failure while the buffer
-    // is flushed by commit() goes unreported there, and a cut-off file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-        return false;
-    }
-    // A short write is followed by another, which then fails with the system's reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        done += written;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
+    const Status written = WholeFile::write(path, bytes);
+    if (!written.ok()) {
+        error = written.error();
         return false;
     }
     return true;

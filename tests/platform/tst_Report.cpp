@@ -1,10 +1,14 @@
 // The report layer: template files, filling objects by name, growth and page flow, painting.
 
+#include "FileSizeLimit.h"
 #include "Fonts.h"
 #include "PdfText.h"
 #include "Report.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +219,35 @@ private slots:
         const Status written = pages.writePdf(QStringLiteral("/no/such/folder/report.pdf"));
         QVERIFY(!written.ok());
         QVERIFY2(written.error().contains(QStringLiteral("/no/such/folder/report.pdf")), qPrintable(written.error()));
+    }
+
+    // A disk that fills up short of the last bytes fails the save and keeps the earlier file.
+    void pdfOnAFullDiskKeepsTheEarlierFile()
+    {
+        const ReportPages pages = fromJson(kFlowTemplate).layOut();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile earlier(pdf);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier report");
+        }
+        const QString probe = dir.filePath(QStringLiteral("probe.pdf"));
+        QVERIFY(pages.writePdf(probe).ok());
+        const qint64 size = QFileInfo(probe).size();
+        QVERIFY(QFile::remove(probe));
+
+        Status written = Status::success();
+        {
+            FileSizeLimit full(size - 5);
+            written = pages.writePdf(pdf);
+        }
+        QVERIFY(!written.ok());
+        QVERIFY2(written.error().contains(pdf), qPrintable(written.error()));
+        QFile kept(pdf);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier report"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     }
 };
 

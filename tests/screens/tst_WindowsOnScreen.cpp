@@ -4,8 +4,12 @@
 
 #include "../ui/ShellFixture.h"
 
+#include "FrmProfile2.h"
 #include "FrmTest.h"
 #include "Progress.h"
+#include "ReportPreview.h"
+#include "ReportViewer.h"
+#include "frmPopup.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -29,6 +33,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -148,6 +153,64 @@ QWidget* pickAndHold(Desk& desk, Action action)
     return window;
 }
 
+// The program's own preview, left open for the picture where the program waits for the user to
+// close it.
+class OpenPreviews final : public ReportViewer {
+public:
+    explicit OpenPreviews(Dialogs& dialogs) : m_dialogs(dialogs) {}
+
+    void show(QWidget* parent, const ReportPages& pages, const QString& documentName) override
+    {
+        auto* preview = new ReportPreview(pages, documentName, m_dialogs, m_printer, QDir::tempPath(), parent);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setWindowModality(Qt::ApplicationModal);
+        preview->show();
+    }
+
+private:
+    Dialogs& m_dialogs;
+    QtReportPrinter m_printer;
+};
+
+// The profile report of the examinee with the complete sheet, asked for from the profile window.
+QWidget* profileReport(Desk& desk)
+{
+    desk.shell.env->context->reports = std::make_shared<OpenPreviews>(*desk.shell.env->dialogs);
+    QWidget* results = pickAndWait(desk, desk.press(Action::Results), "PushButtonProfile");
+    results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
+    QWidget* profile = nullptr;
+    if (!QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000))
+        return nullptr;
+    profile->findChild<QPushButton*>(QStringLiteral("PButton1(1)"))->click();
+    ReportPreview* preview = nullptr;
+    if (!QTest::qWaitFor([&] { return (preview = profile->findChild<ReportPreview*>()) != nullptr; }, 5000))
+        qWarning("no preview: %s", qPrintable(desk.shell.env->dialogs->takeTexts().join(u'|')));
+    return preview;
+}
+
+// The profile window of the examinee with the complete sheet, as the results window hands it
+// over; with its interpretation panel open when asked.
+QWidget* profileWindow(Desk& desk, bool withPanel)
+{
+    QWidget* results = pickAndWait(desk, desk.press(Action::Results), "PushButtonProfile");
+    results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"))->click();
+    QWidget* profile = nullptr;
+    if (!QTest::qWaitFor([&] { return (profile = desk.shell.windows().find(FrmProfile2::kName)) != nullptr; }, 3000))
+        return nullptr;
+    if (withPanel)
+        profile->findChild<QPushButton*>(QStringLiteral("PButton1(3)"))->click();
+    return profile;
+}
+
+// The update notice once it has risen.
+QWidget* risenNotice(const Desk& desk)
+{
+    frmPopup* notice = frmPopup::showNotice(desk.shell.env->context);
+    if (!QTest::qWaitFor([notice] { return notice->geometry() == notice->restingGeometry(); }, 3000))
+        qWarning("the notice did not rise");
+    return notice;
+}
+
 QWidget* settingsOnTab(const Desk& desk, int tab)
 {
     QWidget* settings = desk.press(Action::Setting);
@@ -164,10 +227,14 @@ QWidget* shown(QDialog* dialog)
 }
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
-// centred on the main window (the main window itself: centred on the screen).
+// centred on the main window (the main window itself: centred on the screen), or on the
+// window it belongs to when overParent. A notice stands in the bottom right corner of the
+// screen instead.
 struct Place {
     std::optional<int> left;
     std::optional<int> top;
+    bool inCorner = false;
+    bool overParent = false;
 };
 
 // How a window is made.
@@ -222,8 +289,13 @@ const QList<Window>& windows()
         {"frmAbout", {5000, std::nullopt}, [](Desk& d) { return d.press(Action::About); }, Kind::Fixed,
          {"Label1(7)", "Label1(0)", "Label1(3)", "Label1(1)", "Label1(5)", "Label1(6)"}},
         {"Frmbackup", {}, [](Desk& d) { return d.press(Action::Backup); }, Kind::Fixed},
+        {"FrmProfile2", {2300, 150}, [](Desk& d) { return profileWindow(d, false); }, Kind::Fixed},
+        {"FrmProfile2-interpretation", {2300, 150}, [](Desk& d) { return profileWindow(d, true); }, Kind::Fixed},
+        {"ReportPreview", {std::nullopt, std::nullopt, false, true}, profileReport},
         {"Progress", {2475, 2620}, [](Desk& d) -> QWidget* { return Progress::present(d.shell.env->context); },
          Kind::Fixed},
+        {"FrmUpdate", {7085, 2745}, [](Desk& d) { return d.press(Action::Update); }, Kind::Fixed, {"Label2"}},
+        {"frmPopup", {std::nullopt, std::nullopt, true}, [](Desk& d) -> QWidget* { return risenNotice(d); }},
         {"qt-message-box", {},
          [](Desk& d) {
              return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
@@ -388,15 +460,28 @@ void TestWindowsOnScreen::everyWindow()
         const QStringList found = faults(window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         const bool isMain = window == desk.main();
-        const QRect over = isMain ? screen : desk.main()->frameGeometry();
-        if (entry.place.left)
-            QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
-        else
-            QVERIFY2(qAbs(frame.center().x() - over.center().x()) <= 2, "not centred across");
-        if (entry.place.top)
-            QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
-        else
-            QVERIFY2(qAbs(frame.center().y() - over.center().y()) <= 2, "not centred up and down");
+        const QRect over = isMain                  ? screen
+                           : entry.place.overParent ? window->parentWidget()->window()->frameGeometry()
+                                                    : desk.main()->frameGeometry();
+        // Centred as far as the screen lets it: a window larger than the room beside the one
+        // it is centred on is pushed back onto the screen.
+        const auto centred = [](int middle, int length, int first, int last) {
+            return std::clamp(middle - length / 2, first, std::max(first, last - length + 1)) + length / 2;
+        };
+        if (entry.place.inCorner) {
+            QCOMPARE(frame.bottomRight(), screen.bottomRight());
+        } else {
+            if (entry.place.left)
+                QCOMPARE(frame.left(), screen.left() + twips(*entry.place.left));
+            else
+                QVERIFY2(qAbs(frame.center().x() - centred(over.center().x(), frame.width(), screen.left(), screen.right())) <= 2,
+                         "not centred across");
+            if (entry.place.top)
+                QCOMPARE(frame.top(), screen.top() + twips(*entry.place.top));
+            else
+                QVERIFY2(qAbs(frame.center().y() - centred(over.center().y(), frame.height(), screen.top(), screen.bottom())) <= 2,
+                         "not centred up and down");
+        }
     }
 
 }

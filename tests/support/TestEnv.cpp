@@ -18,6 +18,8 @@ Intervals shortIntervals()
     i.capture = 20;
     i.tick = 20;
     i.networkTimeout = 5000;
+    i.noticeDisplay = 5000;
+    i.noticeSlide = 20;
     return i;
 }
 
@@ -25,6 +27,7 @@ TestEnv::TestEnv()
     : dialogs(std::make_shared<FakeDialogs>()),
       clock(std::make_shared<FixedClock>(QDateTime(QDate(2023, 11, 8), QTime(10, 30)))),
       installer(std::make_shared<FakeInstallerLauncher>()),
+      network(std::make_shared<FakeNetworkStatus>()),
       reports(std::make_shared<FakeReportViewer>())
 {
     // Window tests start the application as the program does (names, right to left, fonts).
@@ -45,6 +48,7 @@ TestEnv::TestEnv()
     }
     context = opened.value();
     context->installer = installer;
+    context->network = network;
     context->reports = reports;
 }
 

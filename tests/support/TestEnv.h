@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "FakeDialogs.h"
 #include "FakeInstallerLauncher.h"
+#include "FakeNetworkStatus.h"
 #include "FakeReportViewer.h"
 #include "ReferenceTables.h"
 
@@ -12,8 +13,8 @@
 
 // A fresh program for one test: the built program folder, a temporary user data folder
 // holding a copy of the seed database, a temporary settings file, fake dialogs, a fixed
-// clock, short waits, an installer launcher that starts nothing and a report viewer that
-// keeps the reports it is asked to show.
+// clock, short waits, an installer launcher that starts nothing, a report viewer that keeps
+// the reports it is asked to show and a network that is up.
 class TestEnv {
     QTemporaryDir m_dir;  // first in, last out: outlives the open database
 
@@ -27,6 +28,7 @@ public:
     std::shared_ptr<FakeDialogs> dialogs;
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<FakeInstallerLauncher> installer;
+    std::shared_ptr<FakeNetworkStatus> network;
     std::shared_ptr<FakeReportViewer> reports;  // reports asked for, in place of the preview
 
     UserDatabase& db() const { return *context->userDb; }

@@ -217,6 +217,7 @@ void TstFrmMain::modelessWindowOpensOnceAndButtonsWithoutWindowDoNothing()
     ShellFixture f;
     QVERIFY(f.env->ok());
     // A button whose window is not wired does nothing.
+    f.main->setOpener(Action::Update, {});
     f.click(f.main.get(), QStringLiteral("PushButtonUpdate"));
     QVERIFY(!f.windows().find(QStringLiteral("FrmUpdate")));
 

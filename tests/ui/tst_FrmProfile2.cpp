@@ -5,12 +5,14 @@
 #include "NumberText.h"
 #include "PersonalityCode.h"
 #include "ProfileBars.h"
+#include "Progress.h"
 #include "ScoreCells.h"
 #include "Scorer.h"
 #include "ScoringTexts.h"
-#include "ShellFixture.h"
+#include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Twips.h"
+#include "frmPopup.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -27,99 +29,10 @@
 
 namespace {
 
-// A fixed mix of answers whose run gives distinct values in the rows the tests look at.
-AnswerSheet answers(int seed)
-{
-    AnswerSheet sheet;
-    for (int item = 1; item <= 160; ++item)
-        sheet[item - 1] = ((item * 7 + seed) % 5 < 2) ? QStringLiteral("1") : QStringLiteral("2");
-    return sheet;
-}
-
-struct Person {
-    QString code;
-    QString name;
-    int seed = 0;
-};
-
-const Person kFirst{QStringLiteral("1"), QStringLiteral("علي رضايي"), 1};
-const Person kSecond{QStringLiteral("2"), QStringLiteral("مريم احمدي"), 0};
-
-ScoreRun expectedRun(const Person& p)
-{
-    ScoringInput input;
-    input.answers = answers(p.seed);
-    input.ageText = QStringLiteral("15");
-    input.sexText = ScoringTexts::kBoy;
-    input.fullName = p.name;
-    return Scorer(TestEnv::installedTables()).score(input);
-}
-
-// The program with its main window, examinees in the register, and the way to the profile.
-struct Program {
-    ShellFixture f;
-
-    Program()
-    {
-        for (const Person& p : {kFirst, kSecond}) {
-            Examinee e;
-            e.code = p.code;
-            e.fullName = p.name;
-            e.alter = QStringLiteral("15");
-            e.geschlecht = ScoringTexts::kBoy;
-            e.datum1 = QStringLiteral("1402/08/17");
-            if (!f.env->db().examinees().add(e).ok() || !f.env->db().answers().write(p.code, answers(p.seed)).ok())
-                qFatal("cannot add an examinee");
-        }
-    }
-
-    FakeDialogs& dialogs() const { return *f.env->dialogs; }
-    UserDatabase& db() const { return f.env->db(); }
-
-    // Opens the results window from the toolbar, scores the examinee and presses "پروفايل".
-    FrmProfile2* handOff(const Person& p)
-    {
-        f.click(f.main.get(), QStringLiteral("PushButtonResaltat"));
-        QPointer<FrmResaltat> results = f.windows().find<FrmResaltat>(QStringLiteral("FrmResaltat"));
-        if (!results)
-            return nullptr;
-        auto* grid = results->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
-        auto* profile = results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"));
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            if (grid->item(row, 0)->text() == p.name)
-                grid->setCurrentCell(row, 0);
-        }
-        if (!QTest::qWaitFor([&] { return profile->isEnabled(); }, 3000))
-            return nullptr;
-        profile->click();
-        // The results window is gone once the events have run, as for a user.
-        if (!QTest::qWaitFor([&] { return results.isNull(); }, 3000))
-            return nullptr;
-        dialogs().shown.clear();
-        return f.windows().find<FrmProfile2>(FrmProfile2::kName);
-    }
-
-    QString storedTaf(const QString& code) const
-    {
-        const auto found = db().examinees().findByCode(code);
-        return found.ok() && found.value() ? found.value()->taf : QStringLiteral("<none>");
-    }
-};
-
 QString text(QWidget* window, const QString& name)
 {
     auto* label = window->findChild<QLabel*>(name);
     return label ? label->text() : QStringLiteral("<no %1>").arg(name);
-}
-
-QPushButton* button(QWidget* window, int index)
-{
-    return window->findChild<QPushButton*>(QStringLiteral("PButton1(%1)").arg(index));
-}
-
-QPlainTextEdit* editor(QWidget* window)
-{
-    return window->findChild<QPlainTextEdit*>(QStringLiteral("FlatEdit1"));
 }
 
 std::array<QString, 27> finalRates(const ScoreRun& run)
@@ -130,20 +43,8 @@ std::array<QString, 27> finalRates(const ScoreRun& run)
     return rates;
 }
 
-// The five bottom buttons; true when all are shown, false when all are hidden.
-std::optional<bool> bottomButtonsShown(QWidget* window)
-{
-    int shown = 0;
-    for (int index : {0, 1, 2, 3, 8})
-        shown += button(window, index)->isVisibleTo(window) ? 1 : 0;
-    if (shown == 5)
-        return true;
-    if (shown == 0)
-        return false;
-    return std::nullopt;
-}
-
 using Shown = FakeDialogs::Shown;
+using namespace ProfileFixture;
 
 }  // namespace
 
@@ -162,6 +63,8 @@ private slots:
     void secondHandOffBelongsToTheSecondExaminee();
     void outputsPrepareAndPutBackTheWindow();
     void closingDuringAPendingOutputEndsIt();
+    void outputsTakeTheUpdateNoticeDownFirst();
+    void updateNoticeDownloadLineClosesTheProfile();
 };
 
 void tst_FrmProfile2::handOffMapping_data()
@@ -274,7 +177,12 @@ void tst_FrmProfile2::windowTextsAndPlaces()
         // Names end at the same right edge, however long.
         QCOMPARE(name->geometry().right() + 1, twips(10515));
         QVERIFY(name->alignment() & Qt::AlignRight);
-        QCOMPARE(name->font().pointSizeF(), (i == 20 || i == 24) ? 6.75 : 8.25);
+        // F and BB take a smaller type, smaller still where the face needs it; every name fits.
+        if (i == 20 || i == 24)
+            QVERIFY(name->font().pointSizeF() <= 6.75 && name->font().pointSizeF() >= 5);
+        else
+            QCOMPARE(name->font().pointSizeF(), 8.25);
+        QVERIFY2(name->sizeHint().width() <= name->width(), qPrintable(names[i]));
     }
 
     QStringList shown;
@@ -561,6 +469,54 @@ void tst_FrmProfile2::closingDuringAPendingOutputEndsIt()
         QCOMPARE(calls, 0);
         QVERIFY(p.f.main->isEnabled());
     }
+}
+
+void tst_FrmProfile2::outputsTakeTheUpdateNoticeDownFirst()
+{
+    Program p;
+    FrmProfile2* profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    int calls = 0;
+    bool noticeSeen = false;
+    const auto look = [&](FrmProfile2&) {
+        ++calls;
+        const QWidget* notice = p.f.windows().find(frmPopup::kName);
+        noticeSeen = noticeSeen || (notice && notice->isVisible());
+    };
+    profile->setOutputs({look, look, look});
+    int expected = 0;
+    for (int index : {1, 2, 8}) {
+        ++expected;
+        QPointer<frmPopup> notice = frmPopup::showNotice(p.f.env->context);
+        QVERIFY(notice && notice->isVisible());
+        button(profile, index)->click();
+        // Down before the window changes for the output: it must not stand in a picture.
+        QVERIFY(!notice || notice->isHidden());
+        QTRY_COMPARE(calls, expected);
+        QTRY_VERIFY(notice.isNull());
+    }
+    QVERIFY(!noticeSeen);
+    // Without a notice up the outputs run as before.
+    button(profile, 8)->click();
+    QCOMPARE(calls, 4);
+    QVERIFY(!p.f.windows().find(Progress::kName));
+}
+
+void tst_FrmProfile2::updateNoticeDownloadLineClosesTheProfile()
+{
+    Program p;
+    QPointer<FrmProfile2> profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    QVERIFY(!p.f.main->isEnabled());
+    frmPopup* notice = frmPopup::showNotice(p.f.env->context);
+    QTRY_COMPARE(notice->geometry(), notice->restingGeometry());
+    for (const frmPopup::Item& item : notice->items()) {
+        if (item.id == frmPopup::kDownloadId)
+            QTest::mouseClick(notice, Qt::LeftButton, {}, item.rect.center());
+    }
+    QTRY_VERIFY(profile.isNull());
+    QVERIFY(p.f.main->isEnabled());
+    QVERIFY(p.f.windows().find(Progress::kName));
 }
 
 QTEST_MAIN(tst_FrmProfile2)

@@ -1,9 +1,13 @@
 #include "SettingsClinicTab.h"
 
+#include "FileSizeLimit.h"
 #include "LogoFile.h"
 #include "TestEnv.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +75,7 @@ private Q_SLOTS:
     void logoIsStoredAsBitmapAndReadBack();
     void logoFileIsReadByContent();
     void cancelledOrUnreadableLogoChangesNothing();
+    void logoOnAFullDiskKeepsTheOldOne();
 };
 
 void TestSettingsClinicTab::contactBlock_data()
@@ -261,6 +266,40 @@ void TestSettingsClinicTab::cancelledOrUnreadableLogoChangesNothing()
     QCOMPARE(env.dialogs->takeTexts(), QStringList{kLogoFailed});
     QCOMPARE(fileBytes(logo), before);
     QCOMPARE(t.shownLogo(), shown);
+}
+
+void TestSettingsClinicTab::logoOnAFullDiskKeepsTheOldOne()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    const QString logo = env.context->paths.logoFile();
+    QVERIFY(LogoFile::write(logo, samplePicture()).ok());
+    const QByteArray before = fileBytes(logo);
+    Tab t(env);
+    const QImage shown = t.shownLogo();
+
+    // A picture whose stored form is larger than the disk allows, by just its last bytes, so
+    // that only the final flush of the file would meet the full disk.
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("large.png"));
+    QVERIFY(samplePicture().scaled(300, 200).save(chosen, "png"));
+    QBuffer stored;
+    stored.open(QIODevice::WriteOnly);
+    QVERIFY(samplePicture().scaled(300, 200).convertToFormat(QImage::Format_RGB32).save(&stored, "bmp"));
+    QVERIFY(stored.size() > before.size() + 100);
+
+    const QDir folder = QFileInfo(logo).absoluteDir();
+    const QStringList filesBefore = folder.entryList(QDir::Files | QDir::Hidden);
+    env.dialogs->fileNames.enqueue(chosen);
+    {
+        FileSizeLimit full(stored.size() - 7);
+        QTest::mouseClick(t.button("PBMosh(2)"), Qt::LeftButton);
+    }
+    QCOMPARE(env.dialogs->shown.size(), 1);
+    QVERIFY2(env.dialogs->shown[0].text.startsWith(kLogoFailed), qPrintable(env.dialogs->shown[0].text));
+    QCOMPARE(fileBytes(logo), before);
+    QCOMPARE(t.shownLogo(), shown);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), filesBefore);  // no temporary file left
 }
 
 QTEST_MAIN(TestSettingsClinicTab)

@@ -2,14 +2,15 @@
 
 #include "ReportTemplate.h"
 #include "ReportTexts.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -470,21 +471,19 @@ Status ReportPages::paint(QPagedPaintDevice& device, int first, int last) const
 
 Status ReportPages::writePdf(const QString& path, const QString& title) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(ReportTexts::pdfFailed(path, file.errorString()));
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&bytes);
         writer.setResolution(int(kLayoutDpi));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("TORV"));
         const Status painted = paint(writer);
-        if (!painted.ok()) {
-            file.cancelWriting();
+        if (!painted.ok())
             return Status::failure(ReportTexts::pdfFailed(path, painted.error()));
-        }
     }
-    if (!file.commit())
-        return Status::failure(ReportTexts::pdfFailed(path, file.errorString()));
+    const Status written = WholeFile::write(path, bytes.data());
+    if (!written.ok())
+        return Status::failure(ReportTexts::pdfFailed(path, written.error()));
     return Status::success();
 }

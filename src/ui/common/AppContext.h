@@ -6,6 +6,7 @@
 #include "InstallerLauncher.h"
 #include "Intervals.h"
 #include "ItemTextService.h"
+#include "NetworkStatus.h"
 #include "ReportViewer.h"
 #include "ThemeService.h"
 #include "UserDatabase.h"
@@ -25,4 +26,5 @@ struct AppContext {
     std::shared_ptr<WindowRegistry> windows;
     std::shared_ptr<InstallerLauncher> installer;
     std::shared_ptr<ReportViewer> reports;  // the preview of printed reports
+    std::shared_ptr<NetworkStatus> network;  // asked before the update host is
 };

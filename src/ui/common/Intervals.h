@@ -10,4 +10,6 @@ struct Intervals {
     int capture = 1000;           // before the profile report and the word-processor export
     int tick = 1000;              // repeating clocks of the backup and download windows
     int networkTimeout = 30000;   // a transfer from the update host that stays silent this long fails
+    int noticeDisplay = 20000;    // the update notice stays up this long once it has risen
+    int noticeSlide = 256;        // and takes this long to rise or sink
 };

@@ -1,9 +1,11 @@
 #include "LogoFile.h"
 
+#include "WholeFile.h"
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace LogoFile {
 
@@ -38,17 +40,12 @@ Status write(const QString& path, const QImage& picture)
 {
     if (picture.isNull())
         return Status::failure(QStringLiteral("no picture"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(file.errorString());
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(opaque(picture))) {
-        file.cancelWriting();
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QImageWriter writer(&bytes, "bmp");
+    if (!writer.write(opaque(picture)))
         return Status::failure(writer.errorString());
-    }
-    if (!file.commit())
-        return Status::failure(file.errorString());
-    return Status::success();
+    return WholeFile::write(path, bytes.data());
 }
 
 }  // namespace LogoFile

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DesktopInstallerLauncher.h"
 #include "Fonts.h"
+#include "QtNetworkStatus.h"
 #include "UserDataSetup.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
     context->installer = std::make_shared<DesktopInstallerLauncher>();
+    context->network = std::make_shared<QtNetworkStatus>();
     context->reports = std::make_shared<PreviewReportViewer>(context->dialogs, std::make_shared<QtReportPrinter>(),
                                                              paths.documentsDir);
     return context;

@@ -6,9 +6,11 @@
 #include "NumberText.h"
 #include "PersonalityCode.h"
 #include "ProfileBars.h"
+#include "ProfileOutputs.h"
 #include "ScoreCells.h"
 #include "ThemePainting.h"
 #include "Twips.h"
+#include "frmPopup.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -123,7 +125,7 @@ constexpr int kRightCodeLeft = 10530;
 constexpr int kHeadingTop = 1170;
 constexpr int kMarkWidth = 300;
 constexpr int kBottomTop = 9165;
-constexpr int kButtonWidth = 1200;
+constexpr int kButtonWidth = 1320;  // "خروجي Word " needs the room in the installed face
 constexpr int kButtonHeight = 420;
 constexpr int kButtonGap = 60;
 
@@ -156,10 +158,10 @@ FrmProfile2* FrmProfile2::open(const std::shared_ptr<AppContext>& context, const
         earlier->close();
         delete earlier.data();
     }
-    // The report layer and the word-processor writer give the window its outputs here
-    // (setOutputs) as they come.
-    return static_cast<FrmProfile2*>(context->windows->open(
+    auto* window = static_cast<FrmProfile2*>(context->windows->open(
         kName, [&] { return new FrmProfile2(context, run, std::move(tables)); }));
+    window->setOutputs(ProfileOutputs::forProgram(context));
+    return window;
 }
 
 FrmProfile2::FrmProfile2(std::shared_ptr<AppContext> context, FrmResaltat::CompletedRun run,
@@ -278,10 +280,15 @@ void FrmProfile2::buildRows()
         m_bars[i]->setGeometry(twips(ProfileBars::kLeft), twips(top + (kRowHeight - ProfileBars::kHeight) / 2), 0,
                                twips(ProfileBars::kHeight));
 
-        // F and BB have the longest names and a smaller type.
+        // F and BB have the longest names and a smaller type, made smaller still where the
+        // installed face is wider than the column allows, so that no name is cut off.
         const bool small = i == 20 || i == 24;
-        addLabel(kRows[i].name, {kNameLeft, top, kNameRight - kNameLeft, kRowHeight}, kRight,
-                 Fonts::font(Fonts::kTahoma, small ? 6.75 : 8.25), QStringLiteral("lblscale(%1)").arg(i));
+        QLabel* name = addLabel(kRows[i].name, {kNameLeft, top, kNameRight - kNameLeft, kRowHeight}, kRight,
+                                Fonts::font(Fonts::kTahoma, small ? 6.75 : 8.25), QStringLiteral("lblscale(%1)").arg(i));
+        for (QFont font = name->font(); small && name->sizeHint().width() > name->width() && font.pointSizeF() > 5;) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+            name->setFont(font);
+        }
         addLabel(code, {kRightCodeLeft, top, kClientWidth - kMargin - kRightCodeLeft, kRowHeight}, kCentre, valueFont);
     }
     // Each group of rows is framed, its heading in the left margin.
@@ -299,7 +306,7 @@ void FrmProfile2::buildRows()
 
 void FrmProfile2::buildBottom()
 {
-    m_verdict = addLabel(QString(), {kMargin, 9135, 4680, 480}, kCentre, Fonts::font(Fonts::kNazanin, 12, true),
+    m_verdict = addLabel(QString(), {kMargin, 9135, 4080, 480}, kCentre, Fonts::font(Fonts::kNazanin, 12, true),
                          QStringLiteral("lblNat"));
 
     // From the right edge: interpretation, print, export, facet report, exit.
@@ -480,6 +487,8 @@ void FrmProfile2::restoreThemeColour()
 
 void FrmProfile2::startProfileReport()
 {
+    // The update notice must not stand in the picture, nor over the report.
+    frmPopup::closeNotice(*m_context->windows);
     // The picture is taken a moment later, once the window has repainted itself so.
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
@@ -505,6 +514,7 @@ void FrmProfile2::finishProfileReport()
 
 void FrmProfile2::startWordExport()
 {
+    frmPopup::closeNotice(*m_context->windows);
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
     m_exportTimer->start();
@@ -525,6 +535,7 @@ void FrmProfile2::finishWordExport()
 void FrmProfile2::runFacetReport()
 {
     m_interpretationPanel->hide();
+    frmPopup::closeNotice(*m_context->windows);
     setBottomButtonsVisible(false);
     m_title->hide();
     const QPointer<FrmProfile2> alive(this);

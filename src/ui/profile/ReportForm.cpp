@@ -14,7 +14,7 @@ const QString kFacetDocument = QStringLiteral("TORV-Facets");
 Status show(QWidget* parent, const AppContext& context, const Result<Report>& built, const QString& documentName)
 {
     if (!built.ok()) {
-        context.dialogs->message(parent, failureText(built.error()), QStringLiteral("خطا"), Dialogs::Icon::Critical);
+        showFailure(parent, context, built.error());
         return built.status();
     }
     context.reports->show(parent, built->layOut(), documentName);
@@ -55,6 +55,11 @@ Status writeFacetReportPdf(const QString& programDir, const ReportValues& values
 QString failureText(const QString& detail)
 {
     return QStringLiteral("گزارش ساخته نشد.\n\n%1").arg(detail);
+}
+
+void showFailure(QWidget* parent, const AppContext& context, const QString& detail)
+{
+    context.dialogs->message(parent, failureText(detail), QStringLiteral("خطا"), Dialogs::Icon::Critical);
 }
 
 }  // namespace ReportForm

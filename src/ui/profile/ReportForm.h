@@ -25,4 +25,7 @@ Status writeFacetReportPdf(const QString& programDir, const ReportValues& values
 // The message shown when a report cannot be built.
 QString failureText(const QString& detail);
 
+// Shows that message in a box over parent.
+void showFailure(QWidget* parent, const AppContext& context, const QString& detail);
+
 }  // namespace ReportForm

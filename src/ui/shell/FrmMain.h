@@ -37,6 +37,8 @@ public:
     // Run once, a while after each load of the window.
     void setUpdateCheck(std::function<void()> check);
 
+    const std::shared_ptr<AppContext>& context() const { return m_context; }
+
     // The registry name of a button's window.
     static QString windowName(Action action);
 

@@ -6,6 +6,8 @@
 #include "FrmResaltat.h"
 #include "Frmbackup.h"
 #include "FrmSetting.h"
+#include "FrmUpdate.h"
+#include "UpdateCheck.h"
 #include "frmAbout.h"
 
 namespace WindowOpeners {
@@ -13,15 +15,17 @@ namespace WindowOpeners {
 void install(FrmMain& main)
 {
     using Action = FrmMain::Action;
-    // Update joins here as its window comes.
     main.setOpener(Action::Register, opens<FrmAnmeldumg>());
     main.setOpener(Action::Results, opens<FrmResaltat>());
     main.setOpener(Action::AnswerSheet, opens<FrmPasoch>());
     main.setOpener(Action::File, opens<FrmFile>());
     main.setOpener(Action::Setting, opens<FrmSetting>());
     main.setOpener(Action::About, opens<frmAbout>());
+    main.setOpener(Action::Update, opens<FrmUpdate>());
     main.setOpener(Action::Backup, opens<Frmbackup>());
-    // The update check: main.setUpdateCheck(...). Until it comes, the timer's tick does nothing.
+    // The check goes with the main window, should that go before the host answers.
+    FrmMain* window = &main;
+    main.setUpdateCheck([window] { checkForUpdateAtStart(window->context(), window); });
 }
 
 }  // namespace WindowOpeners
