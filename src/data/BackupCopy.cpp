@@ -1,11 +1,11 @@
 #include "BackupCopy.h"
 
 #include "DurableFile.h"
+#include "Sql.h"
 #include "UserDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -19,16 +19,6 @@ const QString kOntoItself = QStringLiteral("نسخه پشتيبان را نمي 
 const QString kNoFolder = QStringLiteral("پوشه مقصد وجود ندارد: %1");
 const QString kNotOpen = QStringLiteral("فايل اطلاعات برنامه باز نيست.");
 }  // namespace Texts
-
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 QString errorOf(sqlite3* db, int code)
 {
@@ -51,7 +41,7 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())
         return Status::failure(Texts::kNoFolder.arg(info.absolutePath()));
-    sqlite3* from = handleOf(source.db());
+    sqlite3* from = Sql::handleOf(source.db());
     if (!from)
         return Status::failure(Texts::kNotOpen);
 

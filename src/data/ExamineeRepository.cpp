@@ -46,6 +46,19 @@ Result<QList<Examinee>> ExamineeRepository::listNewestFirst() const
     return list;
 }
 
+Result<QStringList> ExamineeRepository::codesNewestFirst() const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const Status status = Sql::exec(query, QStringLiteral("SELECT \"Code\" FROM \"IDE\" ORDER BY \"ID\" DESC"));
+    if (!status.ok())
+        return status;
+    QStringList codes;
+    while (query.next())
+        codes << query.value(0).toString();
+    return codes;
+}
+
 Result<std::optional<Examinee>> ExamineeRepository::findByCode(const QString& code) const
 {
     QSqlQuery query(m_db);

@@ -14,6 +14,8 @@ public:
     explicit ExamineeRepository(QSqlDatabase db) : m_db(std::move(db)) {}
 
     Result<QList<Examinee>> listNewestFirst() const;
+    // The codes alone, in the same order: what the next free code is found from.
+    Result<QStringList> codesNewestFirst() const;
     Result<std::optional<Examinee>> findByCode(const QString& code) const;
     Result<int> count() const;
 

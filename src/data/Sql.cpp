@@ -1,8 +1,19 @@
 #include "Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace Sql {
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 QString ident(const QString& name)
 {

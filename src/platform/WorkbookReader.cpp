@@ -142,23 +142,61 @@ bool WorkbookReader::hasSheet(const QString& name) const
     return sheetNames().contains(name, Qt::CaseInsensitive);
 }
 
+int WorkbookReader::sheetIndex(const QString& sheet, QString& error) const
+{
+    if (!m_source) {
+        error = m_error.isEmpty() ? QStringLiteral("no workbook") : m_error;
+        return -1;
+    }
+    const QStringList names = m_source->sheetNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(sheet, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    error = QStringLiteral("no worksheet named %1").arg(sheet);
+    return -1;
+}
+
 WorkbookText WorkbookReader::cellText(const QString& sheet, const QString& address) const
 {
-    if (!m_source)
-        return {QString(), m_error.isEmpty() ? QStringLiteral("no workbook") : m_error};
-    const QStringList names = m_source->sheetNames();
-    int sheetIndex = -1;
-    for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(sheet, Qt::CaseInsensitive) == 0) {
-            sheetIndex = i;
-            break;
-        }
-    }
-    if (sheetIndex < 0)
-        return {QString(), QStringLiteral("no worksheet named %1").arg(sheet)};
+    QString error;
+    const int index = sheetIndex(sheet, error);
+    if (index < 0)
+        return {QString(), error};
     int row = 0;
     int column = 0;
     if (!parseAddress(address, row, column))
         return {QString(), QStringLiteral("not a cell address: %1").arg(address)};
-    return m_source->cell(sheetIndex, row, column);
+    return m_source->cell(index, row, column);
+}
+
+std::vector<WorkbookText> WorkbookReader::cellTexts(const QString& sheet, const QStringList& addresses) const
+{
+    QString error;
+    const int index = sheetIndex(sheet, error);
+    std::vector<WorkbookText> texts(static_cast<std::size_t>(addresses.size()));
+    if (index < 0) {
+        for (WorkbookText& text : texts)
+            text.error = error;
+        return texts;
+    }
+    // The addresses that read, asked of the source at once; the others keep their error.
+    std::vector<WorkbookSource::Place> places;
+    std::vector<std::size_t> at;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        int row = 0;
+        int column = 0;
+        if (parseAddress(addresses[i], row, column)) {
+            places.push_back({row, column});
+            at.push_back(static_cast<std::size_t>(i));
+        } else {
+            texts[static_cast<std::size_t>(i)].error = QStringLiteral("not a cell address: %1").arg(addresses[i]);
+        }
+    }
+    if (places.empty())
+        return texts;
+    std::vector<WorkbookText> read = m_source->cells(index, places);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        texts[at[i]] = std::move(read[i]);
+    return texts;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class WorkbookSource;
 
@@ -40,11 +41,18 @@ public:
     bool hasSheet(const QString& name) const;
     // address is an A1 reference such as "C2" ("$C$2" is taken too).
     WorkbookText cellText(const QString& sheet, const QString& address) const;
+    // Several cells of one sheet at once, in the order asked. Knowing them all, the reader
+    // of an .xlsx reads the sheet only as far as they stand and keeps nothing else: what
+    // lies below them, a fault there included, is never looked at.
+    std::vector<WorkbookText> cellTexts(const QString& sheet, const QStringList& addresses) const;
 
     // Files larger than this are refused unread.
     static constexpr qint64 kMaxFileBytes = WorkbookLimits::kMaxFileBytes;
 
 private:
+    // The index of a sheet by name, or -1 with the reason in error.
+    int sheetIndex(const QString& sheet, QString& error) const;
+
     std::shared_ptr<WorkbookSource> m_source;
     QString m_error;
     Format m_format = Format::Xlsx;

@@ -1,7 +1,9 @@
 // The Open XML workbook: a zip archive of XML parts. We read only what a cell's value
 // needs: the package relationships, the workbook's sheet list, its relationships, the
-// shared strings and the one worksheet asked for. Every part is read through the bounds of
-// WorkbookLimits, on its size and on the shape of its XML.
+// shared strings and the one worksheet asked for; when the cells wanted are known at once,
+// the worksheet only down to them and the shared strings only as far as they use, both
+// streamed as they inflate. Every part is read through the bounds of WorkbookLimits, on its
+// size and on the shape of its XML.
 
 #include "WorkbookSource.h"
 
@@ -11,11 +13,14 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -31,6 +36,14 @@ using Relationships = QHash<QString, Relationship>;
 struct Cell {
     QString text;
     QString error;
+};
+
+// A cell as the sheet stores it, before its value is made.
+struct RawCell {
+    QString type;
+    QString value;
+    QString inlineText;
+    bool present = false;  // it holds a value or an inline string
 };
 
 quint64 cellKey(int row, int column)
@@ -157,63 +170,152 @@ public:
         return zip_name_locate(m_zip, part.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
+    class PartStream;
+
     // The bytes of an XML part, or nothing with the reason in error. The part's shape is
     // checked as it inflates, so a refused part is not inflated to its end.
-    std::optional<QByteArray> readXml(const QString& part, QString& error) const
-    {
-        const zip_int64_t index = zip_name_locate(m_zip, part.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0) {
-            error = QStringLiteral("the archive has no part %1").arg(part);
-            return std::nullopt;
-        }
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-            && stat.size > zip_uint64_t(kMaxPartBytes)) {
-            error = QStringLiteral("%1 is larger than %2 bytes").arg(part).arg(kMaxPartBytes);
-            return std::nullopt;
-        }
-        zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-        if (!file) {
-            error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(m_zip)));
-            return std::nullopt;
-        }
-        // The stored size may lie; the limit holds for what actually comes out.
-        QByteArray data;
-        XmlShapeCheck shape;
-        char buffer[64 * 1024];
-        for (;;) {
-            const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-            if (got < 0) {
-                error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_file_strerror(file)));
-                zip_fclose(file);
-                return std::nullopt;
-            }
-            if (got == 0)
-                break;
-            if (data.size() + got > kMaxPartBytes) {
-                error = QStringLiteral("%1 is larger than %2 bytes").arg(part).arg(kMaxPartBytes);
-                zip_fclose(file);
-                return std::nullopt;
-            }
-            const QString refused = shape.feed(QByteArrayView(buffer, qsizetype(got)));
-            if (!refused.isEmpty()) {
-                error = QStringLiteral("%1: %2").arg(part, refused);
-                zip_fclose(file);
-                return std::nullopt;
-            }
-            data.append(buffer, qsizetype(got));
-        }
-        if (zip_fclose(file) != 0) {
-            error = QStringLiteral("%1 is damaged").arg(part);
-            return std::nullopt;
-        }
-        return data;
-    }
+    std::optional<QByteArray> readXml(const QString& part, QString& error) const;
+
+    // The same part piece by piece, for a reader that may stop before its end.
+    std::unique_ptr<PartStream> stream(const QString& part, QString& error) const;
 
 private:
     QByteArray m_bytes;  // the buffer the zip source reads from; outlives m_zip
     zip_t* m_zip = nullptr;
+};
+
+// One part of the archive as it inflates, in pieces, each checked for its shape and the
+// whole held to the size limit: the stored size may lie, the limit holds for what comes out.
+class Archive::PartStream {
+public:
+    PartStream(zip_t* zip, const QString& part) : m_part(part)
+    {
+        const zip_int64_t index = zip_name_locate(zip, part.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            m_error = QStringLiteral("the archive has no part %1").arg(part);
+            return;
+        }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size > zip_uint64_t(kMaxPartBytes)) {
+            m_error = tooLarge();
+            return;
+        }
+        m_file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+        if (!m_file)
+            m_error = QStringLiteral("%1: %2").arg(part, QString::fromUtf8(zip_strerror(zip)));
+    }
+    ~PartStream()
+    {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    PartStream(const PartStream&) = delete;
+    PartStream& operator=(const PartStream&) = delete;
+
+    const QString& error() const { return m_error; }
+
+    // The next piece; empty at the end of the part, and on a failure, which error() tells.
+    QByteArray next()
+    {
+        if (!m_file || !m_error.isEmpty())
+            return {};
+        char buffer[64 * 1024];
+        const zip_int64_t got = zip_fread(m_file, buffer, sizeof buffer);
+        if (got < 0) {
+            m_error = QStringLiteral("%1: %2").arg(m_part, QString::fromUtf8(zip_file_strerror(m_file)));
+            return {};
+        }
+        if (got == 0) {
+            const int closed = zip_fclose(m_file);
+            m_file = nullptr;
+            if (closed != 0)
+                m_error = QStringLiteral("%1 is damaged").arg(m_part);
+            return {};
+        }
+        m_total += got;
+        if (m_total > kMaxPartBytes) {
+            m_error = tooLarge();
+            return {};
+        }
+        const QString refused = m_shape.feed(QByteArrayView(buffer, qsizetype(got)));
+        if (!refused.isEmpty()) {
+            m_error = QStringLiteral("%1: %2").arg(m_part, refused);
+            return {};
+        }
+        return QByteArray(buffer, qsizetype(got));
+    }
+
+private:
+    QString tooLarge() const { return QStringLiteral("%1 is larger than %2 bytes").arg(m_part).arg(kMaxPartBytes); }
+
+    QString m_part;
+    QString m_error;
+    zip_file_t* m_file = nullptr;
+    XmlShapeCheck m_shape;
+    qint64 m_total = 0;
+};
+
+std::optional<QByteArray> Archive::readXml(const QString& part, QString& error) const
+{
+    PartStream stream(m_zip, part);
+    QByteArray data;
+    for (QByteArray piece = stream.next(); !piece.isEmpty(); piece = stream.next())
+        data.append(piece);
+    if (!stream.error().isEmpty()) {
+        error = stream.error();
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::unique_ptr<Archive::PartStream> Archive::stream(const QString& part, QString& error) const
+{
+    auto stream = std::make_unique<PartStream>(m_zip, part);
+    if (!stream->error().isEmpty()) {
+        error = stream->error();
+        return nullptr;
+    }
+    return stream;
+}
+
+// Hands an XML reader a part only up to the end of its last whole element of one kind
+// (a worksheet row, a shared string), so that the reader runs out of data only between two
+// of them, where a walk over the part can take more, and never inside one, where the helpers
+// that read a cell or a string would take the pause for the end of the part.
+class PieceFeeder {
+public:
+    PieceFeeder(std::unique_ptr<Archive::PartStream> stream, QByteArray endTag)
+        : m_stream(std::move(stream)), m_endTag(std::move(endTag))
+    {
+    }
+
+    const QString& error() const { return m_stream->error(); }
+
+    // Gives the reader its next pieces; false when the part has nothing more.
+    bool feed(QXmlStreamReader& xml)
+    {
+        for (;;) {
+            const QByteArray piece = m_stream->next();
+            const bool ended = piece.isEmpty();
+            m_pending.append(piece);
+            const qsizetype at = ended ? m_pending.size() : m_pending.lastIndexOf(m_endTag);
+            if (at >= 0 && (ended || at + m_endTag.size() <= m_pending.size())) {
+                const qsizetype cut = ended ? at : at + m_endTag.size();
+                if (cut == 0)
+                    return false;
+                xml.addData(m_pending.left(cut));
+                m_pending.remove(0, cut);
+                return true;
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<Archive::PartStream> m_stream;
+    QByteArray m_endTag;
+    QByteArray m_pending;
 };
 
 class XlsxSource final : public WorkbookSource {
@@ -248,11 +350,179 @@ public:
         return {found->text, found->error};
     }
 
+    // The cells asked for, reading the sheet only down to the last row that holds one of
+    // them (while its rows come in order) and the shared strings only up to the last one they
+    // use; nothing else is kept.
+    std::vector<WorkbookText> cells(int sheetIndex, const std::vector<Place>& places) const override
+    {
+        if (sheetIndex < 0 || sheetIndex >= m_names.size() || m_sheets.contains(sheetIndex))
+            return WorkbookSource::cells(sheetIndex, places);
+        QHash<quint64, RawCell> wanted;
+        int lastRow = 0;
+        for (const Place& place : places) {
+            wanted.insert(cellKey(place.row, place.column), RawCell{});
+            lastRow = std::max(lastRow, place.row);
+        }
+        bool readWhole = false;
+        QString error = streamSheet(m_sheetParts[sheetIndex], lastRow, wanted, readWhole);
+        if (readWhole)
+            return WorkbookSource::cells(sheetIndex, places);
+        QHash<qsizetype, QString> strings;
+        qsizetype stringCount = 0;
+        if (error.isEmpty())
+            error = streamStrings(wanted, strings, stringCount);
+        std::vector<WorkbookText> texts;
+        for (const Place& place : places) {
+            if (!error.isEmpty()) {
+                texts.push_back({QString(), error});
+                continue;
+            }
+            const RawCell& raw = wanted[cellKey(place.row, place.column)];
+            if (!raw.present) {
+                texts.push_back({});
+                continue;
+            }
+            const Cell cell = cellValue(raw, [&](qsizetype index) -> const QString* {
+                const auto found = strings.constFind(index);
+                return index < stringCount && found != strings.constEnd() ? &*found : nullptr;
+            });
+            texts.push_back({cell.text, cell.error});
+        }
+        return texts;
+    }
+
 private:
     struct Sheet {
         QHash<quint64, Cell> cells;
         QString error;
     };
+
+    // Walks a part as it inflates, handing each token to onToken, which gives false to stop
+    // the walk there. Document type declarations are refused as in walkPart. whole is set
+    // when the part ran out inside an element the walk reads in one go (which the feeder
+    // prevents but for a part that hides endTag inside markup); it must then be read whole.
+    template <class OnToken>
+    QString streamPart(const QString& part, const char* endTag, bool& whole, OnToken onToken) const
+    {
+        QString error;
+        auto stream = m_archive.stream(part, error);
+        if (!stream)
+            return error;
+        PieceFeeder feeder(std::move(stream), QByteArray(endTag));
+        QXmlStreamReader xml;
+        for (;;) {
+            for (;;) {
+                xml.readNext();
+                if (xml.tokenType() == QXmlStreamReader::Invalid || refuseDtd(xml))
+                    break;
+                if (!onToken(xml)) {
+                    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                        whole = true;
+                        return {};
+                    }
+                    return xml.hasError() ? xmlError(part, xml) : QString();
+                }
+                if (xml.tokenType() == QXmlStreamReader::EndDocument)
+                    return {};
+            }
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                return xmlError(part, xml);
+            if (!feeder.feed(xml))
+                return feeder.error().isEmpty() ? xmlError(part, xml) : feeder.error();
+        }
+    }
+
+    QString streamSheet(const QString& part, int lastRow, QHash<quint64, RawCell>& wanted, bool& whole) const
+    {
+        int row = 0;
+        int column = 0;
+        int previous = 0;
+        bool inOrder = true;
+        qsizetype seen = 0;
+        return streamPart(part, "</row>", whole, [&](QXmlStreamReader& xml) {
+            if (!xml.isStartElement())
+                return true;
+            if (xml.name() == u"row") {
+                const auto r = xml.attributes().value(QLatin1String("r"));
+                row = r.isEmpty() ? row + 1 : r.toInt();
+                column = 0;
+                if (row < 1 || row > 1048576) {
+                    xml.raiseError(QStringLiteral("row number out of range"));
+                    return false;
+                }
+                // Past the last row asked for, with every row so far in order: a cell asked
+                // for cannot come any more.
+                inOrder = inOrder && row > previous;
+                previous = row;
+                return !(inOrder && row > lastRow);
+            }
+            if (xml.name() != u"c")
+                return true;
+            int cellRow = row;
+            RawCell raw;
+            if (!readRawCell(xml, row, column, cellRow, raw))
+                return false;
+            if (++seen > kMaxCellsPerSheet) {
+                xml.raiseError(QStringLiteral("too many cells"));
+                return false;
+            }
+            if (raw.present) {
+                const auto found = wanted.find(cellKey(cellRow, column));
+                if (found != wanted.end())
+                    *found = std::move(raw);
+            }
+            return true;
+        });
+    }
+
+    // The shared strings the wanted cells use, by index, read up to the last of them;
+    // count gets how many strings were read.
+    QString streamStrings(const QHash<quint64, RawCell>& wanted, QHash<qsizetype, QString>& strings,
+                          qsizetype& count) const
+    {
+        QSet<qsizetype> used;
+        qsizetype last = -1;
+        for (const RawCell& raw : wanted) {
+            if (!raw.present || raw.type != u"s")
+                continue;
+            bool ok = false;
+            const qsizetype index = raw.value.trimmed().toLongLong(&ok);
+            if (ok && index >= 0) {
+                used.insert(index);
+                last = std::max(last, index);
+            }
+        }
+        if (last < 0 || m_sharedStringsPart.isEmpty())
+            return {};
+        bool whole = false;
+        const QString error = streamPart(m_sharedStringsPart, "</si>", whole, [&](QXmlStreamReader& xml) {
+            if (!xml.isStartElement() || xml.name() != u"si")
+                return true;
+            if (used.contains(count))
+                strings.insert(count, readStringItem(xml));
+            else
+                xml.skipCurrentElement();
+            if (xml.hasError())
+                return false;
+            if (++count > kMaxSharedStrings) {
+                xml.raiseError(QStringLiteral("too many strings"));
+                return false;
+            }
+            return count <= last;
+        });
+        if (!whole)
+            return error;
+        // The strings part read whole, as the sheet's own reading does.
+        strings.clear();
+        if (!m_stringsLoaded)
+            m_stringsError = loadSharedStrings();
+        count = m_strings.size();
+        for (qsizetype index : used) {
+            if (index < count)
+                strings.insert(index, m_strings[index]);
+        }
+        return m_stringsError;
+    }
 
     QString readDirectory()
     {
@@ -386,10 +656,25 @@ private:
 
     bool readCell(QXmlStreamReader& xml, int row, int& column, QHash<quint64, Cell>& cells) const
     {
+        int cellRow = row;
+        RawCell raw;
+        if (!readRawCell(xml, row, column, cellRow, raw))
+            return false;
+        if (raw.present)
+            cells.insert(cellKey(cellRow, column), cellValue(raw, [this](qsizetype index) {
+                              return index < m_strings.size() ? &m_strings[index] : nullptr;
+                          }));
+        return true;
+    }
+
+    // A cell as stored: its type, its value and its inline text, read up to its end. False
+    // when it cannot be read, the reader then holding the error.
+    bool readRawCell(QXmlStreamReader& xml, int row, int& column, int& cellRow, RawCell& raw) const
+    {
         const auto attributes = xml.attributes();
         const QString reference = attributes.value(QLatin1String("r")).toString();
-        const QString type = attributes.value(QLatin1String("t")).toString();
-        int cellRow = row;
+        raw.type = attributes.value(QLatin1String("t")).toString();
+        cellRow = row;
         if (reference.isEmpty()) {
             ++column;
         } else if (!splitReference(reference, cellRow, column)) {
@@ -400,9 +685,6 @@ private:
             xml.raiseError(QStringLiteral("cell outside the sheet"));
             return false;
         }
-        QString value;
-        QString inlineText;
-        bool hasValue = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (refuseDtd(xml))
@@ -412,24 +694,25 @@ private:
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                hasValue = true;
+                raw.value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                raw.present = true;
             } else if (xml.name() == u"is") {
-                inlineText = readStringItem(xml);
-                hasValue = true;
+                raw.inlineText = readStringItem(xml);
+                raw.present = true;
             } else {
                 xml.skipCurrentElement();  // formulas and extensions: the stored value stands
             }
         }
-        if (xml.hasError())
-            return false;
-        if (hasValue)
-            cells.insert(cellKey(cellRow, column), cellValue(type, value, inlineText));
-        return true;
+        return !xml.hasError();
     }
 
-    Cell cellValue(const QString& type, const QString& value, const QString& inlineText) const
+    // stringAt gives the shared string of an index, or none.
+    template <class StringAt>
+    static Cell cellValue(const RawCell& raw, StringAt stringAt)
     {
+        const QString& type = raw.type;
+        const QString& value = raw.value;
+        const QString& inlineText = raw.inlineText;
         if (type.isEmpty() || type == u"n") {
             if (value.isEmpty())
                 return {};
@@ -442,9 +725,10 @@ private:
         if (type == u"s") {
             bool ok = false;
             const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= m_strings.size())
+            const QString* string = ok && index >= 0 ? stringAt(index) : nullptr;
+            if (!string)
                 return {QString(), QStringLiteral("no shared string ") + value.left(40)};
-            return {m_strings[index], QString()};
+            return {*string, QString()};
         }
         if (type == u"inlineStr")
             return {inlineText, QString()};

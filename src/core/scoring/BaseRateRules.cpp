@@ -10,9 +10,22 @@ namespace BaseRateRules {
 namespace {
 
 // A term goes through its text form so that 0.7 x 3 counts as 2.1, not 2.0999999999999996.
+// A whole or half number is its own text form, so it needs no text made.
 double throughText(double term)
 {
+    const double twice = term * 2;
+    if (std::fabs(term) < 1e14 && twice == std::floor(twice))
+        return term == 0.0 ? 0.0 : term;
     return NumberText::value(NumberText::text(term));
+}
+
+// Seven tenths of a whole number n through its text form is the nearest number to 7n / 10,
+// which one division gives exactly.
+double sevenTenths(double n)
+{
+    if (std::fabs(n) < 1e12 && n == std::floor(n))
+        return (7 * n) / 10;
+    return throughText(n * 0.7);
 }
 
 enum XScale { R1, R2A, R2B, R3, R4, R5, R6A, R6B, R7, R8A, R8B };
@@ -22,7 +35,7 @@ enum XScale { R1, R2A, R2B, R3, R4, R5, R6A, R6B, R7, R8A, R8B };
 double rawX(const XScales& r)
 {
     const double t1 = throughText((r[R1] + r[R2A]) * 1.5);
-    const double t2 = throughText((r[R3] + r[R4] + r[R7]) * 0.7);
+    const double t2 = sevenTenths(r[R3] + r[R4] + r[R7]);
     const double t3 = throughText(r[R2B] * 2);
     const double t4 = throughText(r[R6B] * 3);
     const double t5 = throughText(r[R5] + r[R6A] + r[R8A] + r[R8B]);

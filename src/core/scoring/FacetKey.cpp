@@ -1,8 +1,11 @@
 #include "FacetKey.h"
 
+#include "MaskKey.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
+#include <vector>
 
 namespace FacetKey {
 
@@ -51,6 +54,19 @@ std::array<int, kFacetCount> rawScores(const ScaleKey::AnswerCodes& answers)
         const int c = matches[at[8]] + matches[at[9]] + matches[at[10]] + matches[at[11]];
         raw[f] = a + b + c;
     }
+    return raw;
+}
+
+std::array<int, kFacetCount> rawScores(const AnswerMasks& answers)
+{
+    static const MaskKey key = [] {
+        std::vector<MaskKey::Row> rows;
+        for (const KeyRow& row : kRows)
+            rows.push_back({row.facet, row.item, row.answer, 1});
+        return MaskKey(kFacetCount, rows);
+    }();
+    std::array<int, kFacetCount> raw;
+    key.score(answers, raw.data());
     return raw;
 }
 

@@ -23,6 +23,8 @@ extern const std::array<KeyRow, kRowCount> kRows;
 
 // The 36 raw scores, in facet order, for answers as the scale key reads them.
 std::array<int, kFacetCount> rawScores(const ScaleKey::AnswerCodes& answers);
+// The same for answers as masks.
+std::array<int, kFacetCount> rawScores(const AnswerMasks& answers);
 
 // The highest raw score the key allows on a facet: over its items, the larger of the
 // true-keyed and the false-keyed row counts.

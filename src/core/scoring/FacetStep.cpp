@@ -2,10 +2,12 @@
 
 #include "FacetKey.h"
 #include "FacetTexts.h"
+#include "MaskKey.h"
 #include "NumberText.h"
 #include "ScoringTexts.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -13,6 +15,12 @@
 using namespace ScoringTexts;
 
 namespace {
+
+constexpr int kFacets = ReferenceTables::kFacetCount;
+constexpr int kRows = ReferenceTables::kFacetRawRows;
+constexpr int kScales = kFacets / 3;
+constexpr int kNoteworthyGroups = 8;
+constexpr int kNoteworthyItems = 55;
 
 // A base rate text as every run hands it out: a string that refers to a store that lives as
 // long as the program and only grows (by the few distinct texts of the norm tables). Such a
@@ -39,119 +47,26 @@ int groupSize(const FacetTexts::NoteworthyGroup& group)
     return static_cast<int>(std::ranges::count_if(group.items, [](int item) { return item != 0; }));
 }
 
-}  // namespace
-
-FacetStep::FacetStep(const ReferenceTables& tables) : m_tables(tables)
+// Each noteworthy group as a target that counts its items answered as keyed.
+const MaskKey& noteworthyKey()
 {
-    for (int scale = 0; scale < kScales; ++scale) {
-        for (int choice = 0; choice < 8; ++choice) {
-            QString& block = m_blocks[scale][choice];
-            if (scale > 0)
-                block += kCrLf;
-            block += FacetTexts::kHeadings[scale] + kCrLf;
-            for (int i = 0; i < 3; ++i) {
-                const int facet = 3 * scale + i;
-                block += FacetTexts::kTitles[facet] + kCrLf;
-                // A stored text is used as it stands, an empty one and one with line breaks
-                // too. Without a TafTavr row the block is never asked for (see below).
-                block += (choice >> i & 1) ? tables.facetTexts[facet] : FacetTexts::kNoProblem;
-                block += kCrLf;
+    static const MaskKey key = [] {
+        std::vector<MaskKey::Row> rows;
+        for (int g = 0; g < kNoteworthyGroups; ++g) {
+            for (int item : FacetTexts::kNoteworthyGroups[g].items) {
+                if (item != 0)
+                    rows.push_back({g, item, keyedAnswer(item), 1});
             }
         }
-    }
-    int n = 0;
-    for (int g = 0; g < kNoteworthyGroups; ++g) {
-        const FacetTexts::NoteworthyGroup& group = FacetTexts::kNoteworthyGroups[g];
-        for (int count = 0; count <= groupSize(group); ++count)
-            m_groupLines[g].push_back(group.title + QLatin1Char('=') + QString::number(count) + kCrLf);
-        for (int item : group.items) {
-            if (item != 0)
-                m_noteworthyItems[n++] = {item, keyedAnswer(item)};
-        }
-        m_groupFirst[g + 1] = n;
-    }
-    for (int g = 0; g < kNormGroupCount; ++g)
-        m_rates[g] = prepareRates(tables.facets[g]);
+        return MaskKey(kNoteworthyGroups, rows);
+    }();
+    return key;
 }
 
-// Each cell of a facet norm table as the step reads it; a cell that is absent or no number
-// is left empty, and the run then asks the table itself what is wrong.
-FacetStep::Rates FacetStep::prepareRates(const NormTable& table)
+bool keyed(const AnswerMasks::Words& keyedTrue, const AnswerMasks::Words& keyedFalse, int item, int answer)
 {
-    Rates rates;
-    for (int facet = 0; facet < kFacets; ++facet) {
-        for (int kham = 0; kham < kRows; ++kham) {
-            const NormValue* v = table.find(facet, kham);
-            if (!v || !v->numeric)
-                continue;
-            Rate& rate = rates[facet * kRows + kham];
-            double value = v->value;
-            QString text = v->text;
-            if (facet == k5_3 || facet == k9_3) {
-                value = NumberText::roundHalfEven(v->value);
-                text = NumberText::text(value);
-            }
-            rate = {lastingText(text), value >= kTextThreshold, true};
-        }
-    }
-    return rates;
+    return AnswerMasks::has(answer == 1 ? keyedTrue : keyedFalse, item);
 }
-
-void FacetStep::run(const ScaleKey::AnswerCodes& answers, NormGroup group, const ItemTexts& items,
-                    FacetResults& out) const
-{
-    out.state = FacetResults::State::Incomplete;
-    out.problem.clear();
-    out.raw = FacetKey::rawScores(answers);
-    std::array<int, kFacets> above{};
-    const bool done = lookupBaseRates(group, out, above) && buildFacetText(above, out)
-        && listNoteworthy(answers, items, out);
-    if (!done) {
-        // Half a text must never pass for the whole one.
-        out.facetText.clear();
-        out.noteworthyText.clear();
-        return;
-    }
-    out.state = FacetResults::State::Complete;
-}
-
-// FacetBR, and for each facet whether its base rate is 75 or more.
-bool FacetStep::lookupBaseRates(NormGroup group, FacetResults& out, std::array<int, kFacets>& above) const
-{
-    const NormTable& table = m_tables.facet(group);
-    const std::array<Rate, kFacets * kRows>& rates = m_rates[static_cast<int>(group)];
-    // On a failure no base rate of another run may stay behind the last one looked up.
-    const auto fail = [&](int facet, QString problem) {
-        for (int f = facet; f < kFacets; ++f)
-            out.baseRate[f].clear();
-        out.problem = std::move(problem);
-        return false;
-    };
-    if (!table.exists())
-        return fail(0, kNormNoTable.arg(table.name()));
-    for (int facet = 0; facet < kFacets; ++facet) {
-        const int kham = out.raw[facet];
-        const int at = facet * kRows + kham;
-        if (kham >= kRows || !rates[at].number)
-            return fail(facet, problemAt(table, facet, kham));
-        // Copied and moved in, which stays inline; assigning would call into the library.
-        out.baseRate[facet] = QString(rates[at].text);
-        above[facet] = static_cast<int>(rates[at].above);
-    }
-    return true;
-}
-
-QString FacetStep::problemAt(const NormTable& table, int facet, int kham)
-{
-    if (!table.hasColumn(facet))
-        return kNormNoColumn.arg(table.name(), table.columnName(facet));
-    const NormValue* v = table.find(facet, kham);
-    if (!v)
-        return kNormNoRow.arg(table.name(), table.columnName(facet)).arg(kham);
-    return kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(v->text);
-}
-
-namespace {
 
 // Writes pieces one after the other into a string sized for all of them beforehand, so
 // building a text costs one allocation and plain copies.
@@ -179,14 +94,180 @@ private:
 
 }  // namespace
 
-// Twelve blocks, one per scale: the heading, then title and sentence of each of its three
-// facets; an empty line between two blocks; every line ends with CR LF.
-bool FacetStep::buildFacetText(const std::array<int, kFacets>& above, FacetResults& out) const
+// The step's fixed pieces, shared by every run a scorer made.
+struct FacetCapture::Parts {
+    // A facet norm cell as a run reads it: its base rate text (for 5-3 and 9-3 the whole
+    // number), whether it is 75 or more, and whether the table holds a number there at all.
+    struct Rate {
+        QString text;
+        bool above = false;
+        bool number = false;
+    };
+    using Rates = std::array<Rate, kFacets * kRows>;
+    struct NoteworthyItem {
+        int item;
+        int answer;  // the keyed answer
+    };
+
+    // The block of each scale in the facet text (the empty line before it, the heading, then
+    // title and sentence of its three facets) for each choice of sentences: bit i of the
+    // choice set when facet i of the scale takes its TafTavr text.
+    std::array<std::array<QString, 8>, kScales> blocks;
+    // The first line of each noteworthy group for each count: title, "=", count, CR LF.
+    std::array<std::vector<QString>, kNoteworthyGroups> groupLines;
+    // The 55 items of the groups in listing order, and where each group's items begin.
+    std::array<NoteworthyItem, kNoteworthyItems> noteworthyItems{};
+    std::array<int, kNoteworthyGroups + 1> groupFirst{};
+    // The same items as masks: those that count when answered true, and when answered false.
+    AnswerMasks::Words noteworthyTrue{};
+    AnswerMasks::Words noteworthyFalse{};
+    // Every cell of the four facet norm tables, by group, then facet and Kham.
+    std::array<Rates, kNormGroupCount> rates;
+
+    static Rates prepareRates(const NormTable& table);
+};
+
+// Each cell of a facet norm table as the step reads it; a cell that is absent or no number
+// is left empty, and the run then asks the table itself what is wrong.
+FacetCapture::Parts::Rates FacetCapture::Parts::prepareRates(const NormTable& table)
+{
+    Rates rates;
+    for (int facet = 0; facet < kFacets; ++facet) {
+        for (int kham = 0; kham < kRows; ++kham) {
+            const NormValue* v = table.find(facet, kham);
+            if (!v || !v->numeric)
+                continue;
+            Rate& rate = rates[facet * kRows + kham];
+            double value = v->value;
+            QString text = v->text;
+            if (facet == FacetStep::k5_3 || facet == FacetStep::k9_3) {
+                value = NumberText::roundHalfEven(v->value);
+                text = NumberText::text(value);
+            }
+            rate = {lastingText(text), value >= FacetStep::kTextThreshold, true};
+        }
+    }
+    return rates;
+}
+
+FacetStep::FacetStep(const ReferenceTables& tables) : m_tables(tables)
+{
+    auto parts = std::make_shared<FacetCapture::Parts>();
+    for (int scale = 0; scale < kScales; ++scale) {
+        for (int choice = 0; choice < 8; ++choice) {
+            QString& block = parts->blocks[scale][choice];
+            if (scale > 0)
+                block += kCrLf;
+            block += FacetTexts::kHeadings[scale] + kCrLf;
+            for (int i = 0; i < 3; ++i) {
+                const int facet = 3 * scale + i;
+                block += FacetTexts::kTitles[facet] + kCrLf;
+                // A stored text is used as it stands, an empty one and one with line breaks
+                // too. Without a TafTavr row the block is never asked for (see below).
+                block += (choice >> i & 1) ? tables.facetTexts[facet] : FacetTexts::kNoProblem;
+                block += kCrLf;
+            }
+        }
+    }
+    int n = 0;
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        const FacetTexts::NoteworthyGroup& group = FacetTexts::kNoteworthyGroups[g];
+        for (int count = 0; count <= groupSize(group); ++count)
+            parts->groupLines[g].push_back(group.title + QLatin1Char('=') + QString::number(count) + kCrLf);
+        for (int item : group.items) {
+            if (item == 0)
+                continue;
+            parts->noteworthyItems[n++] = {item, keyedAnswer(item)};
+            AnswerMasks::add(keyedAnswer(item) == 1 ? parts->noteworthyTrue : parts->noteworthyFalse, item);
+        }
+        parts->groupFirst[g + 1] = n;
+    }
+    for (int g = 0; g < kNormGroupCount; ++g)
+        parts->rates[g] = FacetCapture::Parts::prepareRates(tables.facets[g]);
+    m_parts = std::move(parts);
+}
+
+void FacetStep::run(const ScaleKey::AnswerCodes& answers, NormGroup group, const ItemTexts& items,
+                    FacetResults& out) const
+{
+    AnswerMasks masks;
+    for (int item = 1; item <= 160; ++item) {
+        if (answers[item] == 1)
+            AnswerMasks::add(masks.keyedTrue, item);
+        else if (answers[item] == 2)
+            AnswerMasks::add(masks.keyedFalse, item);
+    }
+    FacetCapture capture;
+    // The texts are written before this returns, so the capture may borrow them.
+    run(masks, group, std::shared_ptr<const ItemTexts>(std::shared_ptr<const ItemTexts>(), &items), capture);
+    capture.write(out);
+}
+
+void FacetStep::run(const AnswerMasks& answers, NormGroup group, const std::shared_ptr<const ItemTexts>& items,
+                    FacetCapture& out) const
+{
+    out.state = FacetResults::State::Incomplete;
+    out.group = group;
+    out.problem.clear();
+    // Runs one after the other keep the same pieces and texts: no counting then.
+    if (out.parts != m_parts)
+        out.parts = m_parts;
+    out.keyedTrue = answers.keyedTrue;
+    out.keyedFalse = answers.keyedFalse;
+    out.raw = FacetKey::rawScores(answers);
+    std::array<int, kFacets> above{};
+    const bool done = lookupBaseRates(out, above) && chooseTexts(above, out)
+        && (noteworthyKey().score(answers, out.counts.data()), countNoteworthy(*items, out));
+    if (out.items != items)
+        out.items = items;
+    if (done)
+        out.state = FacetResults::State::Complete;
+}
+
+// For each facet whether its base rate is there and a number, and whether it is 75 or more.
+bool FacetStep::lookupBaseRates(FacetCapture& out, std::array<int, kFacets>& above) const
+{
+    const NormTable& table = m_tables.facet(out.group);
+    const FacetCapture::Parts::Rates& rates = m_parts->rates[static_cast<int>(out.group)];
+    const auto fail = [&](int facet, QString problem) {
+        out.ratesFound = facet;
+        out.problem = std::move(problem);
+        return false;
+    };
+    if (!table.exists())
+        return fail(0, kNormNoTable.arg(table.name()));
+    bool missing = false;
+    for (int facet = 0; facet < kFacets; ++facet) {
+        const int kham = std::min(out.raw[facet], kRows - 1);
+        missing |= out.raw[facet] >= kRows || !rates[facet * kRows + kham].number;
+        above[facet] = static_cast<int>(rates[facet * kRows + kham].above);
+    }
+    if (missing) {
+        for (int facet = 0; facet < kFacets; ++facet) {
+            const int kham = out.raw[facet];
+            if (kham >= kRows || !rates[facet * kRows + kham].number)
+                return fail(facet, problemAt(table, facet, kham));
+        }
+    }
+    out.ratesFound = kFacets;
+    return true;
+}
+
+QString FacetStep::problemAt(const NormTable& table, int facet, int kham)
+{
+    if (!table.hasColumn(facet))
+        return kNormNoColumn.arg(table.name(), table.columnName(facet));
+    const NormValue* v = table.find(facet, kham);
+    if (!v)
+        return kNormNoRow.arg(table.name(), table.columnName(facet)).arg(kham);
+    return kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(v->text);
+}
+
+// Which sentence each facet takes: its own from TafTavr at 75 or more, which must be there.
+bool FacetStep::chooseTexts(const std::array<int, kFacets>& above, FacetCapture& out) const
 {
     // Which sentence a facet takes is close to a coin toss from run to run, so the choice is
     // an index and not a branch.
-    std::array<const QString*, kScales> blocks{};
-    qsizetype length = 0;
     bool lacking = false;
     for (int scale = 0; scale < kScales; ++scale) {
         int choice = 0;
@@ -195,8 +276,7 @@ bool FacetStep::buildFacetText(const std::array<int, kFacets>& above, FacetResul
             lacking |= above[facet] && !m_tables.hasFacetText[facet];
             choice |= above[facet] << i;
         }
-        blocks[scale] = &m_blocks[scale][choice];
-        length += blocks[scale]->size();
+        out.choices[scale] = static_cast<std::uint8_t>(choice);
     }
     if (lacking) {
         for (int facet = 0; facet < kFacets; ++facet) {
@@ -206,51 +286,83 @@ bool FacetStep::buildFacetText(const std::array<int, kFacets>& above, FacetResul
             }
         }
     }
-    Filler text(out.facetText, length);
-    for (const QString* block : blocks)
-        text.put(*block);
     return true;
 }
 
-// For each group its title, "=", the number of items answered as keyed, then the text of
-// each such item on a line of its own, then an empty line.
-bool FacetStep::listNoteworthy(const ScaleKey::AnswerCodes& answers, const ItemTexts& items, FacetResults& out) const
+// Every item that counts must have its text; the first that lacks one, in listing order,
+// is the one named.
+bool FacetStep::countNoteworthy(const ItemTexts& items, FacetCapture& out) const
 {
-    // First the items that count, in listing order, gathered without a branch on the answers.
-    std::array<int, kNoteworthyItems> listed{};
-    std::array<int, kNoteworthyGroups> counts{};
-    int n = 0;
-    for (int g = 0; g < kNoteworthyGroups; ++g) {
-        int count = 0;
-        for (int k = m_groupFirst[g]; k < m_groupFirst[g + 1]; ++k) {
-            const NoteworthyItem& entry = m_noteworthyItems[k];
-            const int keyed = static_cast<int>(answers[entry.item] == entry.answer);
-            listed[n] = entry.item;
-            n += keyed;
-            count += keyed;
-        }
-        counts[g] = count;
+    bool lacking = false;
+    for (int w = 0; w < 3; ++w) {
+        std::uint64_t counted = (out.keyedTrue[w] & m_parts->noteworthyTrue[w])
+            | (out.keyedFalse[w] & m_parts->noteworthyFalse[w]);
+        for (; counted != 0; counted &= counted - 1)
+            lacking |= !items.has(64 * w + std::countr_zero(counted) + 1);
     }
-    qsizetype length = 0;
-    for (int k = 0; k < n; ++k) {
-        if (!items.has(listed[k])) {
-            out.problem = kNoItemText.arg(listed[k]);
+    if (!lacking)
+        return true;
+    for (const auto& entry : m_parts->noteworthyItems) {
+        if (keyed(out.keyedTrue, out.keyedFalse, entry.item, entry.answer) && !items.has(entry.item)) {
+            out.problem = kNoItemText.arg(entry.item);
             return false;
         }
-        length += items.of(listed[k]).size() + kCrLf.size();
-    }
-    for (int g = 0; g < kNoteworthyGroups; ++g)
-        length += m_groupLines[g][counts[g]].size() + kCrLf.size();
-
-    Filler text(out.noteworthyText, length);
-    const int* item = listed.data();
-    for (int g = 0; g < kNoteworthyGroups; ++g) {
-        text.put(m_groupLines[g][counts[g]]);
-        for (int k = 0; k < counts[g]; ++k, ++item) {
-            text.put(items.of(*item));
-            text.putLineBreak();
-        }
-        text.putLineBreak();
     }
     return true;
+}
+
+void FacetCapture::write(FacetResults& out) const
+{
+    if (state == FacetResults::State::NotRun) {
+        out = FacetResults{};
+        return;
+    }
+    out.state = state;
+    out.problem = problem;
+    out.raw = raw;
+    const Parts::Rates& rates = parts->rates[static_cast<int>(group)];
+    for (int facet = 0; facet < kFacets; ++facet) {
+        if (facet < ratesFound)
+            out.baseRate[facet] = rates[facet * kRows + raw[facet]].text;
+        else
+            out.baseRate[facet].clear();
+    }
+    // Half a text must never pass for the whole one.
+    out.facetText.clear();
+    out.noteworthyText.clear();
+    if (state != FacetResults::State::Complete)
+        return;
+
+    // Twelve blocks, one per scale: the heading, then title and sentence of each of its
+    // three facets; an empty line between two blocks; every line ends with CR LF.
+    qsizetype length = 0;
+    for (int scale = 0; scale < kScales; ++scale)
+        length += parts->blocks[scale][choices[scale]].size();
+    Filler facetText(out.facetText, length);
+    for (int scale = 0; scale < kScales; ++scale)
+        facetText.put(parts->blocks[scale][choices[scale]]);
+
+    // For each group its title, "=", the number of items answered as keyed, then the text of
+    // each such item on a line of its own, then an empty line.
+    length = 0;
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        length += parts->groupLines[g][counts[g]].size() + kCrLf.size();
+        for (int k = parts->groupFirst[g]; k < parts->groupFirst[g + 1]; ++k) {
+            const Parts::NoteworthyItem& entry = parts->noteworthyItems[k];
+            if (keyed(keyedTrue, keyedFalse, entry.item, entry.answer))
+                length += items->of(entry.item).size() + kCrLf.size();
+        }
+    }
+    Filler noteworthy(out.noteworthyText, length);
+    for (int g = 0; g < kNoteworthyGroups; ++g) {
+        noteworthy.put(parts->groupLines[g][counts[g]]);
+        for (int k = parts->groupFirst[g]; k < parts->groupFirst[g + 1]; ++k) {
+            const Parts::NoteworthyItem& entry = parts->noteworthyItems[k];
+            if (keyed(keyedTrue, keyedFalse, entry.item, entry.answer)) {
+                noteworthy.put(items->of(entry.item));
+                noteworthy.putLineBreak();
+            }
+        }
+        noteworthy.putLineBreak();
+    }
 }

@@ -1,22 +1,48 @@
 #pragma once
 
+#include "AnswerMasks.h"
 #include "FacetResults.h"
 #include "ItemTexts.h"
 #include "ReferenceTables.h"
 #include "ScaleKey.h"
 
 #include <array>
+#include <memory>
 #include <vector>
+
+class FacetStep;
+
+// What the facet step found for one run, in numbers: enough to write its results, texts and
+// all, whenever they are asked for. It holds the step's fixed pieces and the item texts of
+// the run, so a text edited later, or a scorer gone, changes nothing it writes.
+struct FacetCapture {
+    struct Parts;
+    FacetResults::State state = FacetResults::State::NotRun;
+    NormGroup group = NormGroup::Boys13;
+    std::array<int, 36> raw{};
+    int ratesFound = 0;                    // base rates looked up before a failure; 36 when none
+    std::array<std::uint8_t, 12> choices{};  // per scale: bit i set when facet i takes its own text
+    std::array<int, 8> counts{};           // noteworthy items answered as keyed, per group
+    AnswerMasks::Words keyedTrue{};
+    AnswerMasks::Words keyedFalse{};
+    QString problem;
+    std::shared_ptr<const Parts> parts;
+    std::shared_ptr<const ItemTexts> items;
+
+    bool complete() const { return state == FacetResults::State::Complete; }
+    // The results as the step gives them; NotRun when the run did not reach the step.
+    void write(FacetResults& out) const;
+};
 
 // The last step of a scoring run that came through all seven stages: the 36 facet raw
 // scores by the facet key, their base rates from the facet norm table of the examinee's
 // group, the facet interpretation text and the list of noteworthy responses.
 //
 // Like the rest of a run it works in memory: the reference tables are given once, the
-// item texts with each run, and the results go into the run's own FacetResults, replacing
-// what was there. What does not change from run to run (the lines of the facet text, the
-// group lines of the noteworthy list, the whole base rates of 5-3 and 9-3) is joined once,
-// when the step is made, so a run only puts pieces together.
+// item texts with each run. What does not change from run to run (the lines of the facet
+// text, the group lines of the noteworthy list, the whole base rates of 5-3 and 9-3) is
+// joined once, when the step is made; a run only counts and chooses, and the texts are put
+// together when the results are read.
 class FacetStep {
 public:
     // Facets whose base rate is made whole (half to even) when it is read.
@@ -33,48 +59,19 @@ public:
     // Incomplete, problem names the table with its column and Kham or its ID, and no text of
     // the step is kept. The raw scores and the base rates looked up before stay for the record.
     void run(const ScaleKey::AnswerCodes& answers, NormGroup group, const ItemTexts& items, FacetResults& out) const;
+    // The same, kept as numbers until the results are written.
+    void run(const AnswerMasks& answers, NormGroup group, const std::shared_ptr<const ItemTexts>& items,
+             FacetCapture& out) const;
 
 private:
     static constexpr int kFacets = ReferenceTables::kFacetCount;
-
     static constexpr int kRows = ReferenceTables::kFacetRawRows;  // raw scores 0 to 12
 
-    // A facet norm cell as a run reads it: its base rate text (for 5-3 and 9-3 the whole
-    // number), whether it is 75 or more, and whether the table holds a number there at all.
-    // The text refers to a store that lasts as long as the program, so copying it costs no
-    // counting, no allocation and no call.
-    struct Rate {
-        QString text;
-        bool above = false;
-        bool number = false;
-    };
-    using Rates = std::array<Rate, kFacets * kRows>;
-
-    static Rates prepareRates(const NormTable& table);
     static QString problemAt(const NormTable& table, int facet, int kham);
-    bool lookupBaseRates(NormGroup group, FacetResults& out, std::array<int, kFacets>& above) const;
-    bool buildFacetText(const std::array<int, kFacets>& above, FacetResults& out) const;
-    bool listNoteworthy(const ScaleKey::AnswerCodes& answers, const ItemTexts& items, FacetResults& out) const;
-
-    static constexpr int kNoteworthyGroups = 8;
-    static constexpr int kNoteworthyItems = 55;
-
-    struct NoteworthyItem {
-        int item;
-        int answer;  // the keyed answer
-    };
+    bool lookupBaseRates(FacetCapture& out, std::array<int, kFacets>& above) const;
+    bool chooseTexts(const std::array<int, kFacets>& above, FacetCapture& out) const;
+    bool countNoteworthy(const ItemTexts& items, FacetCapture& out) const;
 
     const ReferenceTables& m_tables;
-    static constexpr int kScales = kFacets / 3;
-    // The block of each scale in the facet text (the empty line before it, the heading, then
-    // title and sentence of its three facets) for each choice of sentences: bit i of the
-    // choice set when facet i of the scale takes its TafTavr text.
-    std::array<std::array<QString, 8>, kScales> m_blocks;
-    // The first line of each noteworthy group for each count: title, "=", count, CR LF.
-    std::array<std::vector<QString>, kNoteworthyGroups> m_groupLines;
-    // The 55 items of the groups in listing order, and where each group's items begin.
-    std::array<NoteworthyItem, kNoteworthyItems> m_noteworthyItems{};
-    std::array<int, kNoteworthyGroups + 1> m_groupFirst{};
-    // Every cell of the four facet norm tables, by group, then facet and Kham.
-    std::array<Rates, kNormGroupCount> m_rates;
+    std::shared_ptr<const FacetCapture::Parts> m_parts;
 };

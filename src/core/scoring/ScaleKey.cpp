@@ -1,5 +1,6 @@
 #include "ScaleKey.h"
 
+#include "MaskKey.h"
 #include "NumberText.h"
 #include "ScoreSheet.h"
 
@@ -59,6 +60,33 @@ void computeRawScores(const AnswerCodes& answers, ScoreSheet& sheet)
         sums[row.cell] += row.weight * static_cast<int>(answers[row.item] == row.answer);
     for (int cell : kRawCells)
         sheet.setNumber(cell, sums[cell]);
+}
+
+namespace {
+
+// The 30 raw cells as the targets of the key in masks, in the order of kRawCells.
+const MaskKey& maskKey()
+{
+    static const MaskKey key = [] {
+        std::array<int, ScoreCells::kCount> target{};
+        for (std::size_t t = 0; t < kRawCells.size(); ++t)
+            target[kRawCells[t]] = static_cast<int>(t);
+        std::vector<MaskKey::Row> rows;
+        for (const KeyRow& row : kRows)
+            rows.push_back({target[row.cell], row.item, row.answer, row.weight});
+        return MaskKey(static_cast<int>(kRawCells.size()), rows);
+    }();
+    return key;
+}
+
+}  // namespace
+
+void computeRawScores(const AnswerMasks& answers, ScoreSheet& sheet)
+{
+    std::array<int, kRawCells.size()> sums;
+    maskKey().score(answers, sums.data());
+    for (std::size_t t = 0; t < kRawCells.size(); ++t)
+        sheet.setNumber(kRawCells[t], sums[t]);
 }
 
 }  // namespace ScaleKey

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AnswerMasks.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -45,5 +47,7 @@ int highestRaw(int cell);
 // Clears the 30 raw-score cells, then applies every row: the raw scores of the 27 scales,
 // the reliability count and the raw scores of Y and Z.
 void computeRawScores(const AnswerCodes& answers, ScoreSheet& sheet);
+// The same for answers as masks: the rows kept as masks of items, counted a word at a time.
+void computeRawScores(const AnswerMasks& answers, ScoreSheet& sheet);
 
 }  // namespace ScaleKey

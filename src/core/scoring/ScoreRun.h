@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AnswerMasks.h"
 #include "FacetResults.h"
+#include "FacetStep.h"
 #include "ReferenceTables.h"
 #include "RunMessage.h"
 #include "ScoreSheet.h"
@@ -23,6 +25,12 @@ struct ProfileRow {
 // The outcome of scoring one examinee: the full score sheet, the messages in the order the
 // run shows them, where it stopped, and the facet results. Made by Scorer; a later run
 // overwrites it whole, so nothing of one examinee carries into the next.
+//
+// A run keeps numbers and what it read (name, age, sex, the item texts of the facet step);
+// the messages, the identity line, the list of unanswered items and the facet texts are
+// written from them the first time they are asked for. So scoring many examinees makes no
+// text nobody reads, and a text asked for later is the same as if it had been made at once.
+// Reading a run is not safe from two threads at the same time.
 class ScoreRun {
 public:
     enum class Stop {
@@ -47,10 +55,10 @@ public:
     // Items 1 to 160 with an empty answer, ascending.
     QList<int> unansweredItems() const;
     // The same as the notices show it: for each item a blank, its number and two blanks.
-    const QString& unansweredList() const { return m_unansweredList; }
+    const QString& unansweredList() const;
     const QString& verdict() const { return m_sheet.text(ScoreCells::kVerdict); }
 
-    const std::vector<RunMessage>& messages() const { return m_messages; }
+    const std::vector<RunMessage>& messages() const;
     Stop stoppedAt() const { return m_stop; }
     // All seven stages ran: the results can go to the interpretation profile.
     bool completed() const { return m_stop == Stop::None; }
@@ -60,26 +68,46 @@ public:
     // at the age or sex check.
     std::optional<NormGroup> normGroup() const { return m_group; }
     // "نام و نام خانوادگي: " + name + " - سن: " + age ...; empty unless the run completed.
-    const QString& identityLine() const { return m_identityLine; }
+    const QString& identityLine() const;
     // The facet step's results: NotRun unless the run came through all seven stages;
     // Incomplete (with its problem) when a value the step needed was missing, in which case
     // the scale results stand all the same.
-    const FacetResults& facets() const { return m_facets; }
+    const FacetResults& facets() const;
 
 private:
     friend class Scorer;
-    // Everything but the facet results, which the facet step replaces as a whole.
+
+    // The messages a run can show, in the words of ScoringTexts; written when asked for.
+    enum class Message : std::uint8_t {
+        AgeStopped, SexStopped, UnansweredNotice, NoReliability, DoubtfulReliability, RawXBelow, RawXAbove,
+        NormStopped, UnansweredLimit, Success, FacetStopped
+    };
+    static constexpr int kMostMessages = 8;
+
     void reset();
-    void clearFacets();
+    void add(Message message) { m_messageCodes[m_messageCount++] = message; }
+    RunMessage message(Message code) const;
 
     ScoreSheet m_sheet;
-    std::vector<RunMessage> m_messages;
-    std::array<bool, 161> m_unanswered{};
+    std::array<Message, kMostMessages> m_messageCodes{};
+    int m_messageCount = 0;
+    AnswerMasks::Words m_unanswered{};
     int m_unansweredCount = 0;
-    QString m_unansweredList;
-    QString m_identityLine;
+    QString m_fullName;
+    QString m_ageText;
+    QString m_sexText;
     QString m_problem;
     Stop m_stop = Stop::None;
     std::optional<NormGroup> m_group;
-    FacetResults m_facets;
+    FacetCapture m_facetCapture;
+
+    // Written from the above on first reading.
+    mutable std::vector<RunMessage> m_messages;
+    mutable QString m_unansweredList;
+    mutable QString m_identityLine;
+    mutable FacetResults m_facets;
+    mutable bool m_messagesWritten = false;
+    mutable bool m_unansweredListWritten = false;
+    mutable bool m_identityLineWritten = false;
+    mutable bool m_facetsWritten = false;
 };

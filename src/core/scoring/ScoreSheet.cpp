@@ -77,7 +77,8 @@ void ScoreSheet::setText(int cell, const QString& text, double value)
 
 void ScoreSheet::setNumber(int cell, double number)
 {
-    if (number >= kLowestCached && number <= kHighestCached && number == std::floor(number)) {
+    // Within the range the cast is exact for whole numbers, and needs no call to floor.
+    if (number >= kLowestCached && number <= kHighestCached && static_cast<double>(static_cast<int>(number)) == number) {
         m_shared[cell] = &cachedWholeText(static_cast<int>(number));
         m_value[cell] = number == 0.0 ? 0.0 : number;
         return;

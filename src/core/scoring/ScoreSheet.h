@@ -22,6 +22,12 @@ public:
     // number rules. The overload with a value skips reading when it is already known.
     void setText(int cell, const QString& text);
     void setText(int cell, const QString& text, double value);
+    // A text that lasts as long as the program (a kept norm value, a verdict), pointed at.
+    void setLasting(int cell, const QString* text, double value)
+    {
+        m_shared[cell] = text;
+        m_value[cell] = value;
+    }
     // A computed number, written by the number rules ("." as decimal point, no "-0").
     void setNumber(int cell, double number);
     // Copies text and value of another cell, unchanged.
@@ -31,7 +37,8 @@ public:
     void reset();
 
 private:
-    // A cell's text is either one of the program-wide texts (captions, "0", whole numbers),
+    // A cell's text is either one of the program-wide texts (captions, "0", whole numbers,
+    // kept norm values, verdicts),
     // pointed to so that resetting and writing cost no reference counting, or a text of its
     // own (a norm value, a fraction) when the pointer is null.
     std::array<const QString*, ScoreCells::kCount> m_shared{};

@@ -10,37 +10,51 @@ using namespace ScoringTexts;
 
 namespace {
 
-RunMessage warning(const QString& fullName, const QString& text)
+// The verdicts are texts that last as long as the program; a verdict reads as no number.
+void setVerdict(ScoreSheet& sheet, const QString& verdict)
 {
-    return {RunMessage::Kind::Warning, RunMessage::Icon::Exclamation, fullName, text};
-}
-
-RunMessage notice(const QString& text)
-{
-    return {RunMessage::Kind::Notice, RunMessage::Icon::None, kNoticeTitle, text};
+    sheet.setLasting(kVerdict, &verdict, 0.0);
 }
 
 }  // namespace
 
-Scorer::Scorer(const ReferenceTables& tables, Steps steps) : m_tables(tables), m_steps(steps), m_facetStep(tables)
+Scorer::Scorer(const ReferenceTables& tables, Steps steps)
+    : m_tables(tables)
+    , m_steps(steps)
+    , m_facetStep(tables)
+    , m_initialBR{ScoringStages::InitialBRTable(tables.baseRates[0]), ScoringStages::InitialBRTable(tables.baseRates[1]),
+                  ScoringStages::InitialBRTable(tables.baseRates[2]), ScoringStages::InitialBRTable(tables.baseRates[3])}
 {
     ScoreSheet warmUp;  // builds the shared cell texts now rather than in the first run
     warmUp.setNumber(kRawX, 1);
 }
 
-bool Scorer::ageAccepted(const QString& ageText)
+namespace {
+
+// The age as a number when it is one from 13 to 19.
+std::optional<double> acceptedAge(const QString& ageText)
 {
     if (!StrictNumber::isNumber(ageText))
-        return false;
+        return std::nullopt;
     const double age = NumberText::value(ageText);
-    return age >= 13 && age <= 19;
+    if (age >= 13 && age <= 19)
+        return age;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Scorer::ageAccepted(const QString& ageText)
+{
+    return acceptedAge(ageText).has_value();
 }
 
 std::optional<NormGroup> Scorer::normGroup(const QString& ageText, const QString& sexText)
 {
-    if (!ageAccepted(ageText))
+    const std::optional<double> age = acceptedAge(ageText);
+    if (!age)
         return std::nullopt;
-    const bool older = NumberText::value(ageText) > 15;
+    const bool older = *age > 15;
     if (sexText == kBoy)
         return older ? NormGroup::Boys16 : NormGroup::Boys13;
     if (sexText == kGirl)
@@ -57,82 +71,73 @@ ScoreRun Scorer::score(const ScoringInput& input) const
 
 void Scorer::run(const ScoringInput& input, ScoreRun& out) const
 {
-    ScaleKey::AnswerCodes answers{};
-    runStages(input, out, answers);
-    // The facet step replaces every facet result, so a run that does not reach it is the
-    // only one that needs them emptied.
-    if (!out.completed() || m_steps == Steps::WithoutFacets) {
-        out.clearFacets();
-        return;
-    }
-    static const ItemTexts noTexts;
-    m_facetStep.run(answers, *out.m_group, input.itemTexts ? *input.itemTexts : noTexts, out.m_facets);
-    if (!out.m_facets.complete())
-        out.m_messages.push_back({RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle,
-                                  kFacetStopped + kCrLf + out.m_facets.problem});
+    run(AnswerMasks::from(input.answers), input, out);
 }
 
-void Scorer::runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::AnswerCodes& answers) const
+void Scorer::run(const AnswerMasks& answers, const ExamineeFacts& facts, ScoreRun& out) const
+{
+    runStages(answers, facts, out);
+    if (!out.completed() || m_steps == Steps::WithoutFacets)
+        return;
+    static const auto noTexts = std::make_shared<const ItemTexts>();
+    m_facetStep.run(answers, *out.m_group, facts.itemTexts ? facts.itemTexts : noTexts, out.m_facetCapture);
+    if (!out.m_facetCapture.complete())
+        out.add(ScoreRun::Message::FacetStopped);
+}
+
+void Scorer::runStages(const AnswerMasks& answers, const ExamineeFacts& facts, ScoreRun& out) const
 {
     out.reset();
+    out.m_fullName = facts.fullName;
     ScoreSheet& sheet = out.m_sheet;
-    const auto stop = [&](ScoreRun::Stop where, RunMessage message) {
-        out.m_messages.push_back(std::move(message));
-        sheet.setText(kVerdict, kProfileInvalid);
+    const auto stop = [&](ScoreRun::Stop where, ScoreRun::Message message) {
+        out.add(message);
+        setVerdict(sheet, kProfileInvalid);
         out.m_stop = where;
     };
 
-    if (!ageAccepted(input.ageText))
-        return stop(ScoreRun::Stop::AgeCheck, warning(input.fullName, kAgeStopped));
-    const std::optional<NormGroup> group = normGroup(input.ageText, input.sexText);
+    const std::optional<NormGroup> group = normGroup(facts.ageText, facts.sexText);
+    if (!group && !ageAccepted(facts.ageText))
+        return stop(ScoreRun::Stop::AgeCheck, ScoreRun::Message::AgeStopped);
     if (!group)
-        return stop(ScoreRun::Stop::SexCheck, warning(input.fullName, kSexStopped));
+        return stop(ScoreRun::Stop::SexCheck, ScoreRun::Message::SexStopped);
     out.m_group = group;
 
     // Unanswered items: exactly empty texts; a blank or "0" counts as answered.
-    for (int item = 1; item <= 160; ++item) {
-        if (input.answers[item - 1].isEmpty()) {
-            out.m_unanswered[item] = true;
-            ++out.m_unansweredCount;
-            out.m_unansweredList += QLatin1Char(' ') + QString::number(item) + QLatin1String("  ");
-        }
-    }
+    out.m_unanswered = answers.empty;
+    out.m_unansweredCount = answers.emptyCount();
     sheet.setNumber(kUnansweredCount, out.m_unansweredCount);
     if (out.m_unansweredCount > 0)
-        out.m_messages.push_back(notice(input.fullName + QLatin1Char(' ') + kUnansweredNotice + kCrLf + kCrLf
-                                        + out.m_unansweredList));
+        out.add(ScoreRun::Message::UnansweredNotice);
 
     // Stage 1: key, reliability check, raw X and its check. The checks only warn.
     bool invalid = false;
-    answers = ScaleKey::answerCodes(input.answers);
-    ScoringStages::computeRawScores(answers, sheet);
+    ScaleKey::computeRawScores(answers, sheet);
     const double reliability = sheet.value(kReliabilityCount);
     if (reliability > 1) {
-        out.m_messages.push_back(warning(input.fullName, kNoReliability));
+        out.add(ScoreRun::Message::NoReliability);
         invalid = true;
     }
     if (reliability == 1)
-        out.m_messages.push_back(warning(input.fullName, kDoubtfulReliability));
+        out.add(ScoreRun::Message::DoubtfulReliability);
     ScoringStages::computeRawX(sheet);
     const double x = sheet.value(kRawX);
     if (x < 201) {
-        out.m_messages.push_back(warning(input.fullName, kRawXBelow));
+        out.add(ScoreRun::Message::RawXBelow);
         invalid = true;
     } else if (x > 589) {
-        out.m_messages.push_back(warning(input.fullName, kRawXAbove));
+        out.add(ScoreRun::Message::RawXAbove);
         invalid = true;
     }
 
     // Stage 2: a value the norm table lacks stops the run; no cell is scored from nothing.
-    if (!ScoringStages::lookupInitialBR(m_tables.baseRate(*group), sheet, &out.m_problem)) {
+    if (!m_initialBR[static_cast<int>(*group)].lookup(sheet, &out.m_problem)) {
         // No base rate of this run is shown when one of them could not be looked up.
         for (int row = 0; row < kScaleCount; ++row)
             sheet.setNumber(initialBR(row), 0);
         for (int cell : {kYInitial, kZInitial, kBaseRateX})
             sheet.setNumber(cell, 0);
-        return stop(ScoreRun::Stop::NormLookup,
-                    {RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle,
-                     kNormStopped + kCrLf + out.m_problem});
+        return stop(ScoreRun::Stop::NormLookup, ScoreRun::Message::NormStopped);
     }
 
     // Stages 3 to 7.
@@ -144,15 +149,15 @@ void Scorer::runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::Answe
     ScoringStages::assembleFinalBR(sheet);
 
     if (out.m_unansweredCount > 9) {
-        out.m_messages.push_back(warning(input.fullName, kUnansweredLimit + kCrLf + kCrLf + out.m_unansweredList));
+        out.add(ScoreRun::Message::UnansweredLimit);
         invalid = true;
     }
-    out.m_messages.push_back(notice(kSuccess));
-    out.m_identityLine = kIdName + input.fullName + kIdSeparator + kIdAge + QLatin1Char(' ') + input.ageText
-        + kIdSeparator + kIdSex + QLatin1Char(' ') + input.sexText + kIdSeparator + kIdUnanswered
-        + QLatin1Char(' ') + sheet.text(kUnansweredCount);
+    out.add(ScoreRun::Message::Success);
+    // What the identity line shows, kept as read.
+    out.m_ageText = facts.ageText;
+    out.m_sexText = facts.sexText;
     if (invalid)
-        sheet.setText(kVerdict, kProfileInvalid);
+        setVerdict(sheet, kProfileInvalid);
     else
-        sheet.setText(kVerdict, reliability == 1 ? kReliabilityDoubtful : kProfileValid);
+        setVerdict(sheet, reliability == 1 ? kReliabilityDoubtful : kProfileValid);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "AnswerMasks.h"
 #include "FacetStep.h"
 #include "ReferenceTables.h"
 #include "ScoreRun.h"
 #include "ScoringInput.h"
+#include "ScoringStages.h"
 
+#include <array>
 #include <optional>
 
 // Scores examinees against reference tables loaded once. A run works in memory only: it
@@ -12,7 +15,8 @@
 //
 //     const auto tables = ReferenceDatabase::load(programDir + "/Theme.skn");
 //     Scorer scorer(tables.value());
-//     ScoreRun run = scorer.score(input);            // or scorer.run(input, run) to reuse
+//     ScoreRun run = scorer.score(input);            // or scorer.run(input, run) to reuse,
+//                                                    // or scorer.run(masks, facts, run)
 //     for (const RunMessage& m : run.messages()) ... // show in order
 //     run.cell(242); run.profileRows(); run.verdict(); run.completed();
 //
@@ -35,6 +39,8 @@ public:
     ScoreRun score(const ScoringInput& input) const;
     // The same, into an existing result, reusing its storage.
     void run(const ScoringInput& input, ScoreRun& out) const;
+    // The same for answers already read into masks.
+    void run(const AnswerMasks& answers, const ExamineeFacts& facts, ScoreRun& out) const;
 
     // The group for an age and sex text; none when the age is not a number from 13 to 19
     // or the sex is neither boy nor girl. A fractional age above 15 counts as 16 to 19.
@@ -42,10 +48,11 @@ public:
     static std::optional<NormGroup> normGroup(const QString& ageText, const QString& sexText);
 
 private:
-    // The checks and the seven stages; answers gets the answers as the keys read them.
-    void runStages(const ScoringInput& input, ScoreRun& out, ScaleKey::AnswerCodes& answers) const;
+    // The checks and the seven stages.
+    void runStages(const AnswerMasks& answers, const ExamineeFacts& facts, ScoreRun& out) const;
 
     const ReferenceTables& m_tables;
     Steps m_steps;
     FacetStep m_facetStep;
+    std::array<ScoringStages::InitialBRTable, kNormGroupCount> m_initialBR;
 };

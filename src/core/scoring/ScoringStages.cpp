@@ -1,9 +1,12 @@
 #include "ScoringStages.h"
 
 #include "BaseRateRules.h"
+#include "LastingText.h"
 #include "ReferenceTables.h"
 #include "ScoreSheet.h"
 #include "ScoringTexts.h"
+
+#include <algorithm>
 
 using namespace ScoreCells;
 
@@ -58,6 +61,38 @@ constexpr int kADScales[] = {S2A, S2B, S8B, S9};
 void computeRawScores(const ScaleKey::AnswerCodes& answers, ScoreSheet& sheet)
 {
     ScaleKey::computeRawScores(answers, sheet);
+}
+
+InitialBRTable::InitialBRTable(const NormTable& table) : m_table(&table)
+{
+    for (int column = 0; column < kColumns; ++column) {
+        std::vector<Entry>& entries = m_columns[column];
+        entries.resize(static_cast<std::size_t>(std::max(table.rowCount(), 0)));
+        for (int kham = 0; kham < table.rowCount(); ++kham) {
+            const NormValue* v = table.find(column, kham);
+            if (v && v->numeric)
+                entries[kham] = {LastingText::keep(v->text), v->value};
+        }
+    }
+}
+
+bool InitialBRTable::lookup(ScoreSheet& sheet, QString* problem) const
+{
+    const auto put = [&](int column, int kham, int target) {
+        const std::vector<Entry>& entries = m_columns[column];
+        if (kham < 0 || kham >= static_cast<int>(entries.size()) || !entries[kham].text)
+            return false;
+        sheet.setLasting(target, entries[kham].text, entries[kham].value);
+        return true;
+    };
+    bool found = true;
+    for (int row = 0; row < kScaleCount && found; ++row)
+        found = put(row, static_cast<int>(sheet.value(raw(row))), initialBR(row));
+    found = found && put(NormTable::kYColumn, static_cast<int>(sheet.value(kYRaw)), kYInitial)
+        && put(NormTable::kZColumn, static_cast<int>(sheet.value(kZRaw)), kZInitial)
+        && put(NormTable::kBrxColumn, BaseRateRules::xBand(sheet.value(kRawX)), kBaseRateX);
+    // The table itself says what it lacks, in the same words and at the same place.
+    return found || lookupInitialBR(*m_table, sheet, problem);
 }
 
 void computeRawX(ScoreSheet& sheet)
@@ -128,18 +163,24 @@ void applyDCCorrection(ScoreSheet& sheet)
 
 void assembleFinalBR(ScoreSheet& sheet)
 {
+    // Each scale's last correction, once for all runs.
+    static const std::array<int, kScaleCount> sources = [] {
+        std::array<int, kScaleCount> from{};
+        for (int row = 0; row < kScaleCount; ++row) {
+            from[row] = afterX(row);
+            for (int r : kADScales)
+                from[row] = r == row ? afterAD(row) : from[row];
+            for (int r : kDDScales)
+                from[row] = r == row ? afterDD(row) : from[row];
+            for (int r : kDCScales)
+                from[row] = r == row ? afterDC(row) : from[row];
+        }
+        return from;
+    }();
     sheet.copy(kYInitial, kYFinal);
     sheet.copy(kZInitial, kZFinal);
-    for (int row = 0; row < kScaleCount; ++row) {
-        int source = afterX(row);
-        for (int r : kADScales)
-            source = r == row ? afterAD(row) : source;
-        for (int r : kDDScales)
-            source = r == row ? afterDD(row) : source;
-        for (int r : kDCScales)
-            source = r == row ? afterDC(row) : source;
-        sheet.copy(source, finalBR(row));
-    }
+    for (int row = 0; row < kScaleCount; ++row)
+        sheet.copy(sources[row], finalBR(row));
 }
 
 }  // namespace ScoringStages

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <array>
+#include <vector>
+
 class NormTable;
 class ScoreSheet;
 
@@ -20,6 +23,24 @@ void computeRawX(ScoreSheet& sheet);
 // of X's band. Each value is copied as the table holds it. A missing or non-numeric value
 // stops the stage: the result is false and problem says which table, column and row.
 bool lookupInitialBR(const NormTable& table, ScoreSheet& sheet, QString* problem);
+
+// The same stage on a table read once: each value's number converted when the table is
+// prepared, its text kept exactly as stored, so a run only points at it. The table must
+// outlive this and stay as it is.
+class InitialBRTable {
+public:
+    explicit InitialBRTable(const NormTable& table);
+    bool lookup(ScoreSheet& sheet, QString* problem) const;
+
+private:
+    struct Entry {
+        const QString* text = nullptr;  // none when absent or no number
+        double value = 0.0;
+    };
+    static constexpr int kColumns = 30;  // the 27 scales, Y, Z and BRX
+    const NormTable* m_table;
+    std::array<std::vector<Entry>, kColumns> m_columns;
+};
 
 // Stage 3: the X correction of scales 1 to 9 (A to GG copied), then every after-X cell
 // held within 1 to 115.

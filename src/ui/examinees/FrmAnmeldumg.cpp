@@ -422,15 +422,13 @@ void FrmAnmeldumg::fillNewCode()
 {
     if (m_state != State::NewPending)
         return;
-    const auto list = m_context->userDb->examinees().listNewestFirst();
-    if (!list.ok()) {
-        showError(Texts::kCodeFailed, list.error());
+    // From the database, which holds every code whatever the list shows.
+    const auto codes = m_context->userDb->examinees().codesNewestFirst();
+    if (!codes.ok()) {
+        showError(Texts::kCodeFailed, codes.error());
         return;
     }
-    QStringList codes;
-    for (const Examinee& e : list.value())
-        codes << e.code;
-    const QString code = FindNextFreeCode(codes);
+    const QString code = FindNextFreeCode(codes.value());
     if (code.isEmpty()) {
         showError(Texts::kCodeFailed, Texts::kNoFreeCode);
         return;

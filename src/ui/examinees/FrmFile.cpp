@@ -104,7 +104,13 @@ ImportResult readAnswerWorkbook(const QString& path)
         result.reason = QStringLiteral("no answer sheet");
         return result;
     }
-    const WorkbookText check = reader.cellText(AnswerWorkbook::kSheetName, AnswerWorkbook::kCheckCell);
+    // The check cell and the answers in one reading, so that no more of the sheet is read
+    // than down to the last answer.
+    QStringList addresses{AnswerWorkbook::kCheckCell};
+    for (int item = 1; item <= AnswerWorkbook::kItemCount; ++item)
+        addresses << AnswerWorkbook::answerCell(item);
+    const std::vector<WorkbookText> cells = reader.cellTexts(AnswerWorkbook::kSheetName, addresses);
+    const WorkbookText& check = cells[0];
     if (!check.ok()) {
         result.reason = check.error;
         return result;
@@ -115,7 +121,7 @@ ImportResult readAnswerWorkbook(const QString& path)
     }
     AnswerSheet answers;
     for (int item = 1; item <= AnswerWorkbook::kItemCount; ++item) {
-        const WorkbookText cell = reader.cellText(AnswerWorkbook::kSheetName, AnswerWorkbook::answerCell(item));
+        const WorkbookText& cell = cells[static_cast<std::size_t>(item)];
         if (!cell.ok()) {
             result.reason = cell.error;
             return result;
