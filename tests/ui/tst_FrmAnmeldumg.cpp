@@ -143,6 +143,7 @@ private Q_SLOTS:
     void lockedListsStayReadable();
     void editSavesAndCreatesMissingAnswerRow();
     void listAfterChangesIsTheListOpenedAfresh();
+    void valuesNotStoredAsTextShowAsTheOtherReadsGiveThem();
     void failedSaveShowsErrorAndKeepsDetails();
     void cancelBeforeFillChangesNothing();
     void fillReplacesTypedDateAndEmptiesList();
@@ -515,6 +516,30 @@ void TestFrmAnmeldumg::listAfterChangesIsTheListOpenedAfresh()
     QCOMPARE(edited->value().heirat, QStringLiteral("متاهل"));
     QCOMPARE(edited->value().taf, QStringLiteral("تفسير"));
     QCOMPARE(edited->value().groupss, QStringLiteral("F"));
+}
+
+// A database from elsewhere may hold nothing, or raw bytes, where the program writes texts; the
+// list shows each value as the rest of the program reads it.
+void TestFrmAnmeldumg::valuesNotStoredAsTextShowAsTheOtherReadsGiveThem()
+{
+    Register r;
+    QSqlQuery q(r.env.db().db());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", \"Geschlecht\", \"Datum1\", "
+                                  "\"Bildung\", \"TelefonNummer1\", \"Tester\", \"Groupss\") "
+                                  "VALUES (7, NULL, 15, 'پسر', 1402.5, '', 9121234567, X'D8B1D8B6D8A7', 'B')")));
+    r.reopen();
+    const Examinee stored = r.env.db().examinees().findByCode(QStringLiteral("7"))->value();
+    const ListGrid grid = r.grid();
+    QCOMPARE(grid.rowCount(), 1);
+    const QStringList expected = {stored.fullName, stored.alter, stored.geschlecht, stored.datum1,
+                                  stored.bildung, stored.telefonNummer1, stored.tester};
+    QStringList shown;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        shown << grid.text(0, c);
+    QCOMPARE(shown, expected);
+    QCOMPARE(shown.mid(1, 6), (QStringList{"15", kBoy, "1402.5", "", "9121234567", "رضا"}));
+    QCOMPARE(r.w->currentCode(), QStringLiteral("7"));
+    QCOMPARE(r.list("FEAlter")->currentText(), QStringLiteral("15"));
 }
 
 void TestFrmAnmeldumg::failedSaveShowsErrorAndKeepsDetails()
