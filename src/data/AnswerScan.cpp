@@ -1,6 +1,7 @@
 #include "AnswerScan.h"
 
 #include "Sql.h"
+#include "SqliteRows.h"
 #include "UserSchema.h"
 
 #include <QStringList>
@@ -46,43 +47,6 @@ void setAnswer(AnswerMasks& masks, int item, sqlite3_stmt* statement, int column
     }
 }
 
-// A column as the text Qt's driver would give for it.
-QString textOf(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column)).toString();
-    case SQLITE_BLOB:
-        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                 sqlite3_column_bytes(statement, column));
-    default:
-        // Decoded as Qt's driver decodes text, so equal codes stay equal.
-        return QString(static_cast<const QChar*>(sqlite3_column_text16(statement, column)),
-                       sqlite3_column_bytes16(statement, column) / 2);
-    }
-}
-
-// Runs a statement and hands each row over.
-Status eachRow(sqlite3* handle, const QString& sql, const std::function<void(sqlite3_stmt*)>& row)
-{
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, utf8.constData(), static_cast<int>(utf8.size()), &statement, nullptr) != SQLITE_OK)
-        return Status::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
-    int stepped = SQLITE_ROW;
-    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW)
-        row(statement);
-    const QString error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    if (stepped != SQLITE_DONE)
-        return Status::failure(error);
-    return Status::success();
-}
-
 Status readTable(sqlite3* handle, const QString& table, int first, int last,
                  const std::function<AnswerMasks*(const QString& code)>& target)
 {
@@ -94,8 +58,8 @@ Status readTable(sqlite3* handle, const QString& table, int first, int last,
     AnswerMasks::Words items{};
     for (int item = first; item <= last; ++item)
         AnswerMasks::add(items, item);
-    return eachRow(handle, sql, [&](sqlite3_stmt* statement) {
-        AnswerMasks* masks = target(textOf(statement, 0));
+    return SqliteRows::each(handle, sql, [&](sqlite3_stmt* statement) {
+        AnswerMasks* masks = target(SqliteRows::text(statement, 0));
         if (!masks)
             return;
         for (int w = 0; w < 3; ++w) {
@@ -124,11 +88,12 @@ Status readRegister(QSqlDatabase db,
     sqlite3* handle = Sql::handleOf(db);
     if (!handle)
         return Status::failure(QStringLiteral("the user database is not open"));
-    return eachRow(handle,
-                   QStringLiteral("SELECT \"Code\", \"FullName\", \"Alter\", \"Geschlecht\" FROM \"IDE\" ORDER BY \"ID\""),
-                   [&](sqlite3_stmt* statement) {
-                       row(textOf(statement, 0), textOf(statement, 1), textOf(statement, 2), textOf(statement, 3));
-                   });
+    return SqliteRows::each(
+        handle, QStringLiteral("SELECT \"Code\", \"FullName\", \"Alter\", \"Geschlecht\" FROM \"IDE\" ORDER BY \"ID\""),
+        [&](sqlite3_stmt* statement) {
+            using SqliteRows::text;
+            row(text(statement, 0), text(statement, 1), text(statement, 2), text(statement, 3));
+        });
 }
 
 Status readAll(QSqlDatabase db, const std::function<AnswerMasks*(const QString& code)>& target)

@@ -2,10 +2,13 @@
 
 #include "AnswerRepository.h"
 #include "Sql.h"
+#include "SqliteRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -59,10 +62,39 @@ Result<QStringList> ExamineeRepository::codesNewestFirst() const
     return codes;
 }
 
+Status ExamineeRepository::readNewestFirst(
+    const QStringList& columns, const std::function<void(qint64 id, std::span<const QStringView> texts)>& row) const
+{
+    sqlite3* handle = Sql::handleOf(m_db);
+    if (!handle)
+        return Status::failure(QStringLiteral("the user database is not open"));
+    QStringList selected{Sql::ident(QStringLiteral("ID"))};
+    for (const QString& column : columns)
+        selected << Sql::ident(column);
+    const QString sql = QStringLiteral("SELECT %1 FROM \"IDE\" ORDER BY \"ID\" DESC").arg(selected.join(u','));
+    std::vector<QString> scratch(columns.size());
+    std::vector<QStringView> texts(columns.size());
+    return SqliteRows::each(handle, sql, [&](sqlite3_stmt* statement) {
+        for (int i = 0; i < int(texts.size()); ++i)
+            texts[i] = SqliteRows::view(statement, i + 1, scratch[i]);
+        row(sqlite3_column_int64(statement, 0), texts);
+    });
+}
+
 Result<std::optional<Examinee>> ExamineeRepository::findByCode(const QString& code) const
 {
+    return findWhere(QStringLiteral("\"Code\" = ?"), code);
+}
+
+Result<std::optional<Examinee>> ExamineeRepository::findById(qint64 id) const
+{
+    return findWhere(QStringLiteral("\"ID\" = ?"), id);
+}
+
+Result<std::optional<Examinee>> ExamineeRepository::findWhere(const QString& condition, const QVariant& value) const
+{
     QSqlQuery query(m_db);
-    const Status status = Sql::exec(query, kSelect + QStringLiteral(" WHERE \"Code\" = ?"), {code});
+    const Status status = Sql::exec(query, kSelect + QStringLiteral(" WHERE ") + condition, {value});
     if (!status.ok())
         return status;
     if (!query.next())

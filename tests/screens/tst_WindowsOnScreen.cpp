@@ -6,6 +6,7 @@
 
 #include "FrmProfile2.h"
 #include "FrmTest.h"
+#include "ListGrid.h"
 #include "Progress.h"
 #include "ReportPreview.h"
 #include "ReportViewer.h"
@@ -28,7 +29,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -127,15 +128,15 @@ struct Desk {
     }
 };
 
-QTableWidget* list(QWidget* window)
+ListGrid list(QWidget* window)
 {
-    return window->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
+    return ListGrid(window);
 }
 
 // Picks the newest examinee (the complete sheet) and waits until the window has done with it.
 QWidget* pickAndWait(Desk& desk, QWidget* window, const char* doneWhenVisible)
 {
-    list(window)->setCurrentCell(0, 0);
+    list(window).setCurrentCell(0, 0);
     QWidget* done = window->findChild<QWidget*>(QString::fromLatin1(doneWhenVisible));
     if (!done || !QTest::qWaitFor([done] { return done->isVisible() && done->isEnabled(); }, 3000))
         qWarning("%s did not come: %s", doneWhenVisible,
@@ -149,7 +150,7 @@ QWidget* pickAndHold(Desk& desk, Action action)
     Intervals& waits = desk.shell.env->context->intervals;
     waits.answerSheetLoad = waits.scoringRun = 60000;
     QWidget* window = desk.press(action);
-    list(window)->setCurrentCell(0, 0);
+    list(window).setCurrentCell(0, 0);
     return window;
 }
 
@@ -269,7 +270,7 @@ const QList<Window>& windows()
         {"FrmTest", {},
          [](Desk& d) -> QWidget* {
              QWidget* w = d.press(Action::Register);
-             Q_EMIT list(w)->cellDoubleClicked(0, 0);
+             list(w).emitDoubleClicked(0, 0);
              return w->findChild<FrmTest*>();
          },
          Kind::Sizeable, {"Label1", "Label3"}},

@@ -5,6 +5,7 @@
 
 #include "FrmProfile2.h"
 #include "FrmResaltat.h"
+#include "ListGrid.h"
 #include "Scorer.h"
 #include "ScoringTexts.h"
 #include "ShellFixture.h"
@@ -13,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <optional>
@@ -77,11 +78,11 @@ struct Program {
         FrmResaltat* results = f.windows().find<FrmResaltat>(QStringLiteral("FrmResaltat"));
         if (!results)
             return nullptr;
-        auto* grid = results->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
+        const ListGrid grid(results);
         auto* profile = results->findChild<QPushButton*>(QStringLiteral("PushButtonProfile"));
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            if (grid->item(row, 0)->text() == p.name)
-                grid->setCurrentCell(row, 0);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.text(row, 0) == p.name)
+                grid.setCurrentCell(row, 0);
         }
         if (!QTest::qWaitFor([&] { return profile->isEnabled(); }, 3000))
             return nullptr;

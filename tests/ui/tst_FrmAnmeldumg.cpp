@@ -1,5 +1,6 @@
 #include "FrmAnmeldumg.h"
 #include "FrmTest.h"
+#include "ListGrid.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 
@@ -68,14 +69,14 @@ struct Register {
     QPushButton* button(const char* name) const { return child<QPushButton>(QString::fromLatin1(name)); }
     QLineEdit* edit(const char* name) const { return child<QLineEdit>(QString::fromLatin1(name)); }
     QComboBox* list(const char* name) const { return child<QComboBox>(QString::fromLatin1(name)); }
-    QTableWidget* grid() const { return child<QTableWidget>(QStringLiteral("DataGrid1")); }
+    ListGrid grid() const { return ListGrid(w); }
 
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 
     // Opens the on-screen test of the examinee in a row of the list, as the user does.
     FrmTest* openTest(int row) const
     {
-        const QRect cell = grid()->visualItemRect(grid()->item(row, 0));
+        const QRect cell = grid().cellRect(row, 0);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
         return w->findChild<FrmTest*>();
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void longEntriesAreShortenedAndShownWholeOnPointing();
     void lockedListsStayReadable();
     void editSavesAndCreatesMissingAnswerRow();
+    void listAfterChangesIsTheListOpenedAfresh();
+    void valuesNotStoredAsTextShowAsTheOtherReadsGiveThem();
     void failedSaveShowsErrorAndKeepsDetails();
     void cancelBeforeFillChangesNothing();
     void fillReplacesTypedDateAndEmptiesList();
@@ -324,7 +327,7 @@ void TestFrmAnmeldumg::newExamineeIsStoredWithAnswerRows()
     QCOMPARE(r.rows(QStringLiteral("Answer2"), QStringLiteral("3")), 1);
     // Saved without a message; the list stands on the newest examinee.
     QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
-    QCOMPARE(r.grid()->currentRow(), 0);
+    QCOMPARE(r.grid().currentRow(), 0);
     QCOMPARE(r.w->currentCode(), QStringLiteral("3"));
     QCOMPARE(r.edit("FEName")->text(), QStringLiteral("مريم احمدي"));
 }
@@ -346,24 +349,24 @@ void TestFrmAnmeldumg::listShowsSevenColumnsNewestFirst()
     QVERIFY(r.env.db().examinees().add(e).ok());
     r.reopen();
 
-    QTableWidget* grid = r.grid();
+    const ListGrid grid = r.grid();
     QStringList headers;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        headers << grid->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < grid.columnCount(); ++c)
+        headers << grid.header(c);
     QCOMPARE(headers, (QStringList{"نام و نام خانوادگي", "سن", "جنس", "تاريخ", "تحصيلات", "شماره تماس", "نام آزمونگر"}));
     QCOMPARE(grid->toolTip(), QStringLiteral("جهت پاسخ به سوالات روي نام آزمودني مورد نظر دوبار كليك كنيد"));
-    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid.rowCount(), 2);
     QStringList first;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        first << grid->item(0, c)->text();
+    for (int c = 0; c < grid.columnCount(); ++c)
+        first << grid.text(0, c);
     QCOMPARE(first, (QStringList{"دوم", "17", kBoy, "1402/01/05", "ديپلم", "123", "آزمونگر"}));
-    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("اول"));
+    QCOMPARE(grid.text(1, 0), QStringLiteral("اول"));
     // The details show the newest examinee, the group included.
     QCOMPARE(r.list("FEGroupss")->currentText(), QStringLiteral("B"));
     QCOMPARE(r.list("FEBildung")->currentText(), QStringLiteral("ديپلم"));
 
     // Choosing the older row shows its details; its empty lists show no selection.
-    grid->setCurrentCell(1, 0);
+    grid.setCurrentCell(1, 0);
     QCOMPARE(r.edit("FEName")->text(), QStringLiteral("اول"));
     QCOMPARE(r.list("FEGroupss")->currentIndex(), -1);
     QCOMPARE(r.list("FEBildung")->currentIndex(), -1);
@@ -379,7 +382,7 @@ void TestFrmAnmeldumg::longEntriesAreShortenedAndShownWholeOnPointing()
     r.add(QStringLiteral("2"), typical);
     r.reopen();
     QVERIFY(QTest::qWaitForWindowExposed(r.w));
-    QTableWidget* grid = r.grid();
+    const ListGrid grid = r.grid();
 
     auto tipOver = [grid](int row) {
         QToolTip::hideText();
@@ -389,10 +392,10 @@ void TestFrmAnmeldumg::longEntriesAreShortenedAndShownWholeOnPointing()
         return QToolTip::text();
     };
     // A typical name fits its column; pointing at it shows the list's own hint.
-    QCOMPARE(grid->item(0, 0)->text(), typical);
+    QCOMPARE(grid.text(0, 0), typical);
     QCOMPARE(tipOver(0), listTip);
     // A longer one is shortened on screen and shown whole when pointed at.
-    QCOMPARE(grid->item(1, 0)->text(), longName);
+    QCOMPARE(grid.text(1, 0), longName);
     QCOMPARE(tipOver(1), longName);
     QToolTip::hideText();
 }
@@ -423,7 +426,7 @@ void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()
 {
     Register r({QStringLiteral("1"), QStringLiteral("2")});
     QVERIFY(r.env.db().answers().remove(QStringLiteral("1")).ok());
-    r.grid()->setCurrentCell(1, 0);
+    r.grid().setCurrentCell(1, 0);
     QCOMPARE(r.w->currentCode(), QStringLiteral("1"));
     r.click("PushButtonEdit");
     r.edit("FEName")->setText(QStringLiteral("نام تازه"));
@@ -437,7 +440,7 @@ void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()
     QCOMPARE(r.rows(QStringLiteral("Answer"), QStringLiteral("1")), 1);
     QCOMPARE(r.rows(QStringLiteral("Answer2"), QStringLiteral("1")), 1);
     // Back on the newest examinee, not the one just saved.
-    QCOMPARE(r.grid()->currentRow(), 0);
+    QCOMPARE(r.grid().currentRow(), 0);
     QCOMPARE(r.w->currentCode(), QStringLiteral("2"));
 
     // Saving an examinee whose answer rows exist adds none.
@@ -446,6 +449,97 @@ void TestFrmAnmeldumg::editSavesAndCreatesMissingAnswerRow()
     QCOMPARE(r.env.dialogs->takeTexts(), QStringList());
     QCOMPARE(r.rows(QStringLiteral("Answer"), QStringLiteral("2")), 1);
     QCOMPARE(r.rows(QStringLiteral("Answer2"), QStringLiteral("2")), 1);
+}
+
+// Saving and deleting change single rows of the list; what it shows then, row by row and
+// column by column, is what a register opened afresh shows. Columns the list does not hold
+// keep their stored values through an edit.
+void TestFrmAnmeldumg::listAfterChangesIsTheListOpenedAfresh()
+{
+    Register r;
+    const QStringList names = {QStringLiteral("الف"), QStringLiteral("نام بسيار طولاني دوم"), QStringLiteral("سه")};
+    for (int i = 0; i < names.size(); ++i) {
+        Examinee e;
+        e.code = QString::number(i + 1);
+        e.fullName = names.at(i);
+        e.alter = QStringLiteral("1%1").arg(3 + i);
+        e.geschlecht = kBoy;
+        e.datum1 = i == 1 ? QString() : QStringLiteral("1401/0%1/1%1").arg(i + 1);
+        e.bildung = QStringLiteral("ديپلم");
+        e.telefonNummer1 = QString(i + 3, QLatin1Char('9'));
+        e.tester = i == 0 ? QStringLiteral("آزمونگر") : QString();
+        e.groupss = QStringLiteral("A");
+        e.heirat = QStringLiteral("متاهل");
+        QVERIFY(r.env.db().examinees().add(e).ok());
+    }
+    QVERIFY(r.env.db().examinees().saveInterpretation(QStringLiteral("2"), QStringLiteral("تفسير")).ok());
+    r.reopen();
+
+    // Edit the middle examinee, add one, delete the earliest.
+    r.grid().setCurrentCell(1, 0);
+    r.click("PushButtonEdit");
+    r.edit("FEName")->setText(QStringLiteral("د"));
+    r.list("FEBildung")->setCurrentIndex(4);
+    r.list("FEGroupss")->setCurrentIndex(5);
+    r.edit("FETester")->setText(QStringLiteral("آزمونگر تازه"));
+    r.click("PushButtonSave");
+    r.click("PushButtonNew");
+    QVERIFY(r.waitForFill());
+    r.fillRequired(QStringLiteral("جديد"));
+    r.edit("FETelefonNummer")->setText(QStringLiteral("0912"));
+    r.click("PushButtonSave");
+    r.grid().setCurrentCell(3, 0);
+    QCOMPARE(r.w->currentCode(), QStringLiteral("1"));
+    r.env.dialogs->answers.enqueue(Dialogs::Answer::Yes);
+    r.click("PushButtonDelete");
+
+    auto shown = [&r] {
+        QStringList cells;
+        const ListGrid grid = r.grid();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            grid.setCurrentCell(row, 0);
+            cells << r.w->currentCode() << r.list("FEGroupss")->currentText();
+            for (int c = 0; c < grid.columnCount(); ++c)
+                cells << grid.text(row, c);
+        }
+        return cells;
+    };
+    const QStringList changed = shown();
+    r.reopen();
+    QCOMPARE(changed, shown());
+    QCOMPARE(r.grid().rowCount(), 3);
+    QCOMPARE(r.grid().text(2, 0), QStringLiteral("د"));
+    QCOMPARE(r.grid().text(2, 4), QStringLiteral("تحصيلات دانشگاهي"));
+
+    const auto edited = r.env.db().examinees().findByCode(QStringLiteral("2"));
+    QVERIFY(edited.ok() && edited->has_value());
+    QCOMPARE(edited->value().heirat, QStringLiteral("متاهل"));
+    QCOMPARE(edited->value().taf, QStringLiteral("تفسير"));
+    QCOMPARE(edited->value().groupss, QStringLiteral("F"));
+}
+
+// A database from elsewhere may hold nothing, or raw bytes, where the program writes texts; the
+// list shows each value as the rest of the program reads it.
+void TestFrmAnmeldumg::valuesNotStoredAsTextShowAsTheOtherReadsGiveThem()
+{
+    Register r;
+    QSqlQuery q(r.env.db().db());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FullName\", \"Alter\", \"Geschlecht\", \"Datum1\", "
+                                  "\"Bildung\", \"TelefonNummer1\", \"Tester\", \"Groupss\") "
+                                  "VALUES (7, NULL, 15, 'پسر', 1402.5, '', 9121234567, X'D8B1D8B6D8A7', 'B')")));
+    r.reopen();
+    const Examinee stored = r.env.db().examinees().findByCode(QStringLiteral("7"))->value();
+    const ListGrid grid = r.grid();
+    QCOMPARE(grid.rowCount(), 1);
+    const QStringList expected = {stored.fullName, stored.alter, stored.geschlecht, stored.datum1,
+                                  stored.bildung, stored.telefonNummer1, stored.tester};
+    QStringList shown;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        shown << grid.text(0, c);
+    QCOMPARE(shown, expected);
+    QCOMPARE(shown.mid(1, 6), (QStringList{"15", kBoy, "1402.5", "", "9121234567", "رضا"}));
+    QCOMPARE(r.w->currentCode(), QStringLiteral("7"));
+    QCOMPARE(r.list("FEAlter")->currentText(), QStringLiteral("15"));
 }
 
 void TestFrmAnmeldumg::failedSaveShowsErrorAndKeepsDetails()
@@ -477,7 +571,7 @@ void TestFrmAnmeldumg::cancelBeforeFillChangesNothing()
     QCOMPARE(r.w->state(), FrmAnmeldumg::State::Browsing);
     QCOMPARE(r.w->currentCode(), QStringLiteral("5"));
     QCOMPARE(r.edit("FEDatum")->text(), QString());
-    QCOMPARE(r.grid()->rowCount(), 1);
+    QCOMPARE(r.grid().rowCount(), 1);
     QCOMPARE(r.ideCount(), 1);
 }
 
@@ -490,9 +584,9 @@ void TestFrmAnmeldumg::fillReplacesTypedDateAndEmptiesList()
     QVERIFY(r.waitForFill());
     QCOMPARE(r.w->currentCode(), QStringLiteral("2"));
     QCOMPARE(r.edit("FEDatum")->text(), kToday);
-    QCOMPARE(r.grid()->rowCount(), 0);
+    QCOMPARE(r.grid().rowCount(), 0);
     r.click("PushButtonCancel");
-    QCOMPARE(r.grid()->rowCount(), 1);
+    QCOMPARE(r.grid().rowCount(), 1);
 }
 
 void TestFrmAnmeldumg::deleteRemovesThreeRowsAndCodeStartsClean()
@@ -638,7 +732,7 @@ void TestFrmAnmeldumg::doubleClickOpensTestAndEnsuresRows()
     QVERIFY(!r.w->isVisible());
     r.w->show();
     QCOMPARE(r.w->state(), FrmAnmeldumg::State::Browsing);
-    QCOMPARE(r.grid()->rowCount(), 2);
+    QCOMPARE(r.grid().rowCount(), 2);
 }
 
 void TestFrmAnmeldumg::closingTheRegisterCommitsTheOpenTest()

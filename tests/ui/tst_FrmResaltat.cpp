@@ -1,4 +1,5 @@
 #include "FrmResaltat.h"
+#include "ListGrid.h"
 
 #include "ScaleKey.h"
 #include "ScoreCells.h"
@@ -11,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace ScoringTexts;
@@ -110,19 +111,19 @@ struct Window {
             window.close();
     }
 
-    QTableWidget* grid() { return window.findChild<QTableWidget*>(QStringLiteral("DataGrid1")); }
+    ListGrid grid() { return ListGrid(&window); }
     QGroupBox* waitBox() { return window.findChild<QGroupBox*>(QStringLiteral("GroupBox1")); }
     QPushButton* profile() { return window.findChild<QPushButton*>(QStringLiteral("PushButtonProfile")); }
     QString cell(int i) { return window.findChild<QLabel*>(QStringLiteral("Lbl1(%1)").arg(i))->text(); }
     int rowOf(const QString& name)
     {
-        for (int row = 0; row < grid()->rowCount(); ++row) {
-            if (grid()->item(row, 0)->text() == name)
+        for (int row = 0; row < grid().rowCount(); ++row) {
+            if (grid().text(row, 0) == name)
                 return row;
         }
         return -1;
     }
-    void pick(const QString& name) { grid()->setCurrentCell(rowOf(name), 0); }
+    void pick(const QString& name) { grid().setCurrentCell(rowOf(name), 0); }
     // Picks and waits until the run is over.
     bool score(const QString& name)
     {
@@ -198,10 +199,10 @@ void TestFrmResaltat::opensWithNewestFirstAndTheme()
     addExaminee(env, {QStringLiteral("2"), QStringLiteral("مريم احمدي")}, midRange());
     Window w(env);
     QCOMPARE(w.window.windowTitle(), QStringLiteral("نتيجه آزمون"));
-    QCOMPARE(w.grid()->horizontalHeaderItem(0)->text(), QStringLiteral("نام و نام خانوادگي"));
-    QCOMPARE(w.grid()->columnCount(), 1);
-    QCOMPARE(w.grid()->rowCount(), 2);
-    QCOMPARE(w.grid()->item(0, 0)->text(), QStringLiteral("مريم احمدي"));
+    QCOMPARE(w.grid().header(0), QStringLiteral("نام و نام خانوادگي"));
+    QCOMPARE(w.grid().columnCount(), 1);
+    QCOMPARE(w.grid().rowCount(), 2);
+    QCOMPARE(w.grid().text(0, 0), QStringLiteral("مريم احمدي"));
     QVERIFY(!w.waitBox()->isVisible());
     QCOMPARE(w.waitBox()->findChild<QLabel*>()->text(), kWait);
     QCOMPARE(w.profile()->text(), QStringLiteral("پروفايل"));
@@ -219,8 +220,8 @@ void TestFrmResaltat::opensWithNewestFirstAndTheme()
     auto* bar = w.window.findChild<QWidget*>(QStringLiteral("Resizer2"));
     QCOMPARE(ThemePainting::background(panel), theme.colour(Role::Background));
     QCOMPARE(ThemePainting::background(bar), theme.colour(Role::BottomBar));
-    QCOMPARE(ThemePainting::base(w.grid()), theme.colour(Role::Background));
-    QCOMPARE(ThemePainting::text(w.grid()), theme.colour(Role::Text));
+    QCOMPARE(ThemePainting::base(w.grid().view()), theme.colour(Role::Background));
+    QCOMPARE(ThemePainting::text(w.grid().view()), theme.colour(Role::Text));
     QCOMPARE(ThemePainting::button(w.profile()), theme.colour(Role::BottomButtons));
     for (int i : {0, 36, 100, 279})
         QCOMPARE(ThemePainting::text(w.window.findChild<QLabel*>(QStringLiteral("Lbl1(%1)").arg(i))),
@@ -415,6 +416,7 @@ void TestFrmResaltat::failuresShowAnErrorAndNoSuccess_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("reference database missing") << "tables";
     QTest::newRow("answer table missing") << "answers";
+    QTest::newRow("examinee gone since the list was read") << "examinee";
 }
 
 void TestFrmResaltat::failuresShowAnErrorAndNoSuccess()
@@ -428,13 +430,20 @@ void TestFrmResaltat::failuresShowAnErrorAndNoSuccess()
     if (failure == QLatin1String("tables")) {
         env.context->paths.programDir = QDir(env.context->paths.userDataDir).filePath(QStringLiteral("nowhere"));
         lead = QStringLiteral("جدول هاي نرم از پايگاه مرجع خوانده نشد و نمره گذاري انجام نمي شود.");
-    } else {
+    } else if (failure == QLatin1String("answers")) {
         QSqlQuery drop(env.db().db());
         QVERIFY(drop.exec(QStringLiteral("DROP TABLE \"Answer2\"")));
         lead = QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
+    } else {
+        lead = QStringLiteral("مشخصات اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
     }
 
     Window w(env);
+    if (failure == QLatin1String("examinee")) {
+        // The list holds the name alone; the run reads the rest and finds nothing.
+        QSqlQuery remove(env.db().db());
+        QVERIFY(remove.exec(QStringLiteral("DELETE FROM \"IDE\"")));
+    }
     QVERIFY(w.score(p.name));
     QCOMPARE(env.dialogs->shown.size(), 1);
     const Shown& error = env.dialogs->shown.first();

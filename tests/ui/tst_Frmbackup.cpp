@@ -1,5 +1,6 @@
 #include "Frmbackup.h"
 #include "FrmTest.h"
+#include "ListGrid.h"
 #include "ShellFixture.h"
 #include "Twips.h"
 #include "UserDataFixtures.h"
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace UserDataFixtures;
@@ -367,8 +368,8 @@ void TstFrmbackup::restoreRoundTrip()
     QVERIFY(f.env->db().settings().saveClinic(clinicNamed(QStringLiteral("مرکز دوم"))).ok());
     f.main->show();
     f.click(f.main.get(), QStringLiteral("PushButtonNew"));
-    auto* grid = f.windows().find(QStringLiteral("FrmAnmeldumg"))->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
-    const QRect cell = grid->visualItemRect(grid->item(0, 0));
+    ListGrid grid(f.windows().find(QStringLiteral("FrmAnmeldumg")));
+    const QRect cell = grid.cellRect(0, 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QPointer<FrmTest> test = f.windows().find<FrmTest>(QStringLiteral("FrmTest"));
@@ -404,9 +405,9 @@ void TstFrmbackup::restoreRoundTrip()
     QVERIFY(f.main->isVisible());
     QCOMPARE(f.child<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("مرکز اول"));
     f.click(f.main.get(), QStringLiteral("PushButtonNew"));
-    grid = f.windows().find(QStringLiteral("FrmAnmeldumg"))->findChild<QTableWidget*>(QStringLiteral("DataGrid1"));
-    QCOMPARE(grid->rowCount(), 1);
-    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("آزمودني 1"));
+    grid = ListGrid(f.windows().find(QStringLiteral("FrmAnmeldumg")));
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.text(0, 0), QStringLiteral("آزمودني 1"));
 
     // A second restore the same minute keeps the first safety copy and numbers the next.
     f.click(f.main.get(), QStringLiteral("PushButtonBackup"));

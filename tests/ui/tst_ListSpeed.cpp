@@ -5,6 +5,7 @@
 
 #include "FrmAnmeldumg.h"
 #include "FrmResaltat.h"
+#include "ListGrid.h"
 #include "RandomExaminees.h"
 #include "TestEnv.h"
 
@@ -12,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <unistd.h>
@@ -74,7 +75,7 @@ private slots:
         QApplication::processEvents();
         const double open = milliseconds(timer);
         const double added = residentMegabytes() - before;
-        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("DataGrid1"))->rowCount(), kExaminees);
+        QCOMPARE(ListGrid(window).rowCount(), kExaminees);
         timer.restart();
         delete window;
         QApplication::processEvents();
@@ -92,7 +93,7 @@ private slots:
         window->show();
         QApplication::processEvents();
         const double open = milliseconds(timer);
-        QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("DataGrid1"))->rowCount(), kExaminees);
+        QCOMPARE(ListGrid(window).rowCount(), kExaminees);
         delete window;
         qInfo("results window, %d examinees: %.0f ms to open (goal: 100 ms; floor %.0f ms)", kExaminees, open,
               m_floor);

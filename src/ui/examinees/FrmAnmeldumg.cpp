@@ -2,6 +2,7 @@
 
 #include "DigitKeyFilter.h"
 #include "ElidedTextTips.h"
+#include "ExamineeListModel.h"
 #include "Fonts.h"
 #include "FrmTest.h"
 #include "NextFreeCode.h"
@@ -20,7 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,6 +88,20 @@ const QString kNoFreeCode = QStringLiteral("كد آزاد ديگري نماند�
 const QString kAnswerRowsFailed = QStringLiteral("پاسخنامه آزمودني آماده نشد:");
 }  // namespace Texts
 
+// What a row of the list holds: the seven columns it shows, then the code and the group,
+// which the details show or need.
+enum Field { kFullName, kAlter, kGeschlecht, kDatum1, kBildung, kTelefonNummer1, kTester, kCode, kGroupss };
+const QStringList kFields = {
+    QStringLiteral("FullName"), QStringLiteral("Alter"),  QStringLiteral("Geschlecht"),
+    QStringLiteral("Datum1"),   QStringLiteral("Bildung"), QStringLiteral("TelefonNummer1"),
+    QStringLiteral("Tester"),   QStringLiteral("Code"),   QStringLiteral("Groupss"),
+};
+
+QStringList fieldsOf(const Examinee& e)
+{
+    return {e.fullName, e.alter, e.geschlecht, e.datum1, e.bildung, e.telefonNummer1, e.tester, e.code, e.groupss};
+}
+
 // Widths of the list's columns in pixels, wide enough for typical entries; the last column
 // takes the rest. A longer entry is shortened, and pointing at it shows it whole.
 constexpr int kColumnWidths[] = {200, 40, 50, 85, 135, 105};
@@ -123,16 +138,16 @@ FrmAnmeldumg::FrmAnmeldumg(std::shared_ptr<AppContext> context, QWidget* parent)
     buildWidgets();
     applyThemeColours();
     enterState(State::Browsing);
-    reloadList();
+    loadList();
 }
 
 QString FrmAnmeldumg::currentCode() const
 {
     if (m_state == State::NewPending)
         return m_newCode;
-    if (m_currentRow < 0 || m_currentRow >= m_examinees.size())
+    if (m_currentRow < 0 || m_currentRow >= m_rows->rowCount())
         return {};
-    return m_examinees.at(m_currentRow).code;
+    return m_rows->text(m_currentRow, kCode);
 }
 
 void FrmAnmeldumg::buildWidgets()
@@ -148,9 +163,10 @@ void FrmAnmeldumg::buildWidgets()
     upper->setContentsMargins(px(120), 8, px(120), 8);
     upper->addWidget(buildDetail(m_upperPanel));
 
-    m_list = new QTableWidget(0, Texts::kColumns.size(), m_upperPanel);
+    m_rows = new ExamineeListModel(kFields, Texts::kColumns, this);
+    m_list = new QTableView(m_upperPanel);
     m_list->setObjectName(QStringLiteral("DataGrid1"));
-    m_list->setHorizontalHeaderLabels(Texts::kColumns);
+    m_list->setModel(m_rows);
     m_list->setToolTip(Texts::kListTip);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -161,9 +177,9 @@ void FrmAnmeldumg::buildWidgets()
         m_list->setColumnWidth(column, kColumnWidths[column]);
     ElidedTextTips::install(m_list);
     m_list->setFixedSize(px(11835), px(4920));
-    connect(m_list, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { showListRow(row); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { startTest(row); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { showListRow(current.row()); });
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { startTest(index.row()); });
     upper->addWidget(m_list);
     upper->addStretch();
     outer->addWidget(m_upperPanel, 1);
@@ -355,26 +371,23 @@ void FrmAnmeldumg::setFieldsLocked(bool locked)
         list->setEnabled(!locked);
 }
 
-void FrmAnmeldumg::reloadList()
+void FrmAnmeldumg::loadList()
 {
-    const auto list = m_context->userDb->examinees().listNewestFirst();
-    m_examinees = list.ok() ? list.value() : QList<Examinee>();
-    {
-        const QSignalBlocker blocker(m_list);
-        m_list->clearContents();
-        m_list->setRowCount(m_examinees.size());
-        for (int row = 0; row < m_examinees.size(); ++row) {
-            const Examinee& e = m_examinees.at(row);
-            const QStringList cells = {e.fullName, e.alter, e.geschlecht, e.datum1, e.bildung, e.telefonNummer1, e.tester};
-            for (int column = 0; column < cells.size(); ++column)
-                m_list->setItem(row, column, new QTableWidgetItem(cells.at(column)));
-        }
-        m_list->setCurrentCell(m_examinees.isEmpty() ? -1 : 0, 0);
-    }
-    // The list and the details stand on the newest examinee.
-    showListRow(m_examinees.isEmpty() ? -1 : 0);
-    if (!list.ok())
-        showError(Texts::kListFailed, list.error());
+    // Read once: from here on the window changes the rows it saves and deletes itself, as no
+    // other window changes the register.
+    const Status loaded = m_rows->load(m_context->userDb->examinees());
+    standOnNewest();
+    if (!loaded.ok())
+        showError(Texts::kListFailed, loaded.error());
+}
+
+void FrmAnmeldumg::standOnNewest()
+{
+    m_rows->setShowingNone(false);
+    const int row = m_rows->rowCount() > 0 ? 0 : -1;
+    m_list->setCurrentIndex(m_rows->index(row, 0));
+    // Shown also when the list stood there already: Cancel drops unsaved details.
+    showListRow(row);
 }
 
 void FrmAnmeldumg::showListRow(int row)
@@ -382,13 +395,29 @@ void FrmAnmeldumg::showListRow(int row)
     // While a new examinee or an edit is pending the details keep it.
     if (m_state != State::Browsing)
         return;
-    if (row < 0 || row >= m_examinees.size()) {
+    if (row < 0 || row >= m_rows->rowCount()) {
         m_currentRow = -1;
         clearDetail();
         return;
     }
     m_currentRow = row;
-    showExaminee(m_examinees.at(row));
+    showExaminee(examineeAt(row));
+}
+
+Examinee FrmAnmeldumg::examineeAt(int row) const
+{
+    Examinee e;
+    e.id = m_rows->id(row);
+    e.code = m_rows->text(row, kCode);
+    e.fullName = m_rows->text(row, kFullName);
+    e.alter = m_rows->text(row, kAlter);
+    e.geschlecht = m_rows->text(row, kGeschlecht);
+    e.datum1 = m_rows->text(row, kDatum1);
+    e.bildung = m_rows->text(row, kBildung);
+    e.telefonNummer1 = m_rows->text(row, kTelefonNummer1);
+    e.tester = m_rows->text(row, kTester);
+    e.groupss = m_rows->text(row, kGroupss);
+    return e;
 }
 
 void FrmAnmeldumg::showExaminee(const Examinee& e)
@@ -437,7 +466,7 @@ void FrmAnmeldumg::fillNewCode()
     // A date typed in the meantime gives way to today's.
     putTodayIntoDate();
     // The disabled list stands on the new code, which no examinee holds yet.
-    m_list->setRowCount(0);
+    m_rows->setShowingNone(true);
     enterState(State::NewPending);
 }
 
@@ -490,20 +519,7 @@ void FrmAnmeldumg::onSave()
         return;
     if (!checkBeforeSave())
         return;
-    Status status = Status::success();
-    auto examinees = m_context->userDb->examinees();
-    if (m_state == State::NewPending) {
-        Examinee e;
-        e.code = m_newCode;
-        copyFieldsInto(e);
-        // The examinee and both empty answer rows, or nothing.
-        const auto added = examinees.add(e);
-        status = added.status();
-    } else {
-        Examinee e = m_examinees.at(m_currentRow);
-        copyFieldsInto(e);
-        status = examinees.updateWithAnswerRows(e);
-    }
+    const Status status = m_state == State::NewPending ? saveNew() : saveEdited();
     if (!status.ok()) {
         // The typed details stay on screen, so nothing is lost and Save can be pressed again.
         showError(Texts::kSaveFailed, status.error());
@@ -511,7 +527,36 @@ void FrmAnmeldumg::onSave()
     }
     m_newCode.clear();
     enterState(State::Browsing);
-    reloadList();
+    standOnNewest();
+}
+
+Status FrmAnmeldumg::saveNew()
+{
+    Examinee e;
+    e.code = m_newCode;
+    copyFieldsInto(e);
+    // The examinee and both empty answer rows, or nothing.
+    const auto added = m_context->userDb->examinees().add(e);
+    if (added.ok())
+        m_rows->prepend(added.value(), fieldsOf(e));
+    return added.status();
+}
+
+Status FrmAnmeldumg::saveEdited()
+{
+    auto examinees = m_context->userDb->examinees();
+    Examinee e = examineeAt(m_currentRow);
+    // The columns the list does not hold keep what is stored.
+    const auto stored = examinees.findById(e.id);
+    if (!stored.ok())
+        return stored.status();
+    if (stored.value())
+        e = *stored.value();
+    copyFieldsInto(e);
+    const Status status = examinees.updateWithAnswerRows(e);
+    if (status.ok())
+        m_rows->replace(m_currentRow, fieldsOf(e));
+    return status;
 }
 
 void FrmAnmeldumg::onCancel()
@@ -519,31 +564,36 @@ void FrmAnmeldumg::onCancel()
     m_fillTimer->stop();
     m_newCode.clear();
     enterState(State::Browsing);
-    reloadList();
+    standOnNewest();
 }
 
 void FrmAnmeldumg::onDelete()
 {
     if (m_state != State::Browsing || m_currentRow < 0)
         return;
-    const QString code = m_examinees.at(m_currentRow).code;
+    const int row = m_currentRow;
     const auto answer = m_context->dialogs->message(this, Texts::kDeleteQuestion, m_name->text(),
                                                     Dialogs::Icon::None, Dialogs::Buttons::YesNo);
-    if (answer == Dialogs::Answer::Yes) {
-        const auto removed = m_context->userDb->examinees().remove(code);
-        if (!removed.ok())
-            showError(Texts::kDeleteFailed, removed.error());
-        else if (removed.value())
-            m_context->dialogs->notice(this, Texts::kDeleted);
+    if (answer != Dialogs::Answer::Yes) {
+        standOnNewest();
+        return;
     }
-    reloadList();
+    const auto removed = m_context->userDb->examinees().remove(m_rows->text(row, kCode));
+    // Gone from the database, whether this delete took it or it was gone before.
+    if (removed.ok())
+        m_rows->remove(row);
+    standOnNewest();
+    if (!removed.ok())
+        showError(Texts::kDeleteFailed, removed.error());
+    else if (removed.value())
+        m_context->dialogs->notice(this, Texts::kDeleted);
 }
 
 void FrmAnmeldumg::startTest(int row)
 {
-    if (m_state != State::Browsing || row < 0 || row >= m_examinees.size())
+    if (m_state != State::Browsing || row < 0 || row >= m_rows->rowCount())
         return;
-    const Examinee examinee = m_examinees.at(row);
+    const Examinee examinee = examineeAt(row);
     hide();
     const Status rows = m_context->userDb->answers().ensureAnswerRows(examinee.code);
     if (!rows.ok()) {

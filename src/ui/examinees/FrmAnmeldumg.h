@@ -2,18 +2,20 @@
 
 #include "AppContext.h"
 #include "Examinee.h"
+#include "Result.h"
 
 #include <QList>
 #include <QWidget>
 
 #include <memory>
 
+class ExamineeListModel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 
 // The examinee register: the list of examinees, newest first, with the details of the one
@@ -44,14 +46,19 @@ private:
 
     void enterState(State state);
     void setFieldsLocked(bool locked);
-    void reloadList();
+    void loadList();
+    // The list and the details stand on the newest examinee, as after every save, cancel and delete.
+    void standOnNewest();
     void showListRow(int row);
+    Examinee examineeAt(int row) const;
     void showExaminee(const Examinee& examinee);
     void clearDetail();
 
     void onNew();
     void onEdit();
     void onSave();
+    Status saveNew();
+    Status saveEdited();
     void onCancel();
     void onDelete();
     void fillNewCode();
@@ -65,14 +72,14 @@ private:
 
     std::shared_ptr<AppContext> m_context;
     State m_state = State::Browsing;
-    QList<Examinee> m_examinees;       // the list, newest first
+    ExamineeListModel* m_rows = nullptr;  // the list, newest first
     int m_currentRow = -1;             // the list row the details show, -1 for none
     QString m_newCode;                 // during New, empty until the fill has run
     QTimer* m_fillTimer = nullptr;
 
     QWidget* m_upperPanel = nullptr;
     QWidget* m_lowerBar = nullptr;
-    QTableWidget* m_list = nullptr;
+    QTableView* m_list = nullptr;
     QList<QLabel*> m_labels;           // the eight field labels, by their index
     QLineEdit* m_name = nullptr;
     QComboBox* m_age = nullptr;

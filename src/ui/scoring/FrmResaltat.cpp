@@ -1,6 +1,7 @@
 #include "FrmResaltat.h"
 
 #include "ElidedTextTips.h"
+#include "ExamineeListModel.h"
 #include "Fonts.h"
 #include "FrmProfile2.h"
 #include "MainWindow.h"
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +36,8 @@ const QString kErrorTitle = QStringLiteral("خطا");
 const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد.");
 const QString kTablesFailed =
     QStringLiteral("جدول هاي نرم از پايگاه مرجع خوانده نشد و نمره گذاري انجام نمي شود.");
+const QString kExamineeFailed = QStringLiteral("مشخصات اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
+const QString kExamineeGone = QStringLiteral("اين آزمودني ديگر در فهرست آزمودني ها نيست.");
 const QString kAnswersFailed =
     QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
 const QString kItemTextsFailed = QStringLiteral("متن سوالات خوانده نشد و نمره گذاري انجام نشد.");
@@ -95,9 +98,10 @@ void FrmResaltat::buildUi()
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Resizer1"));
 
-    m_grid = new QTableWidget(0, 1, m_panel);
+    m_names = new ExamineeListModel({QStringLiteral("FullName")}, {Text::kNameColumn}, this);
+    m_grid = new QTableView(m_panel);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid->setHorizontalHeaderLabels({Text::kNameColumn});
+    m_grid->setModel(m_names);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,11 +112,12 @@ void FrmResaltat::buildUi()
     ElidedTextTips::install(m_grid);
     // A click scores the examinee, also a click on the row already current; moving the
     // current row by keyboard counts as a pick as well.
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (row != previousRow)
-            pick(row);
-    });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { pick(row); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.row() != previous.row())
+                    pick(current.row());
+            });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& index) { pick(index.row()); });
 
     m_sheet = new ScoreSheetView(m_panel);
     m_sheet->setMinimumSize(m_sheet->sizeHint());
@@ -169,18 +174,14 @@ void FrmResaltat::buildUi()
 
 void FrmResaltat::loadExamineeList()
 {
-    const auto list = m_context->userDb->examinees().listNewestFirst();
-    if (!list.ok()) {
-        showError(Text::kListFailed, list.error());
+    // The names alone: a run reads the rest of the examinee it scores.
+    const Status loaded = m_names->load(m_context->userDb->examinees());
+    if (!loaded.ok()) {
+        showError(Text::kListFailed, loaded.error());
         return;
     }
-    m_examinees = list.value();
-    const QSignalBlocker blocker(m_grid);
-    m_grid->setRowCount(static_cast<int>(m_examinees.size()));
-    for (int row = 0; row < m_examinees.size(); ++row)
-        m_grid->setItem(row, 0, new QTableWidgetItem(m_examinees[row].fullName));
     // Nothing is scored until the user picks an examinee.
-    m_grid->setCurrentCell(-1, -1);
+    m_grid->setCurrentIndex(QModelIndex());
 }
 
 void FrmResaltat::applyTheme()
@@ -211,7 +212,7 @@ void FrmResaltat::applyTheme()
 
 void FrmResaltat::pick(int row)
 {
-    if (row < 0 || row >= m_examinees.size())
+    if (row < 0 || row >= m_names->rowCount())
         return;
     m_sheet->fill(ScoreCells::kFirstValueCell, ScoreCells::kLastValueCell, QStringLiteral("0"));
     // The single values go too, so no number of the examinee scored before stands beside
@@ -232,10 +233,13 @@ void FrmResaltat::scoreSelectedExaminee()
 {
     m_runTimer->stop();
     m_waitBox->hide();
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= m_examinees.size())
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_names->rowCount())
         return;
-    const Examinee examinee = m_examinees[row];
+    const std::optional<Examinee> picked = readExaminee(row);
+    if (!picked)
+        return;
+    const Examinee& examinee = *picked;
     if (!ensureScorer())
         return;
 
@@ -283,6 +287,16 @@ bool FrmResaltat::ensureScorer()
     m_tables = std::make_shared<const ReferenceTables>(std::move(loaded.value()));
     m_scorer = std::make_unique<Scorer>(*m_tables);
     return true;
+}
+
+std::optional<Examinee> FrmResaltat::readExaminee(int row)
+{
+    const auto stored = m_context->userDb->examinees().findById(m_names->id(row));
+    if (!stored.ok() || !stored.value()) {
+        showError(Text::kExamineeFailed, stored.ok() ? Text::kExamineeGone : stored.error());
+        return std::nullopt;
+    }
+    return *stored.value();
 }
 
 std::optional<AnswerSheet> FrmResaltat::readAnswers(const Examinee& examinee)

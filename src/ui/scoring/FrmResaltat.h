@@ -14,9 +14,10 @@
 #include <memory>
 #include <optional>
 
+class ExamineeListModel;
 class QGroupBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QWidget;
 class ScoreSheetView;
@@ -59,6 +60,8 @@ private:
     void scoreSelectedExaminee();
     // Loads the norm tables on first use; a failure is shown and nothing is kept.
     bool ensureScorer();
+    // Reads the picked examinee's row as it is stored now; a failure is shown.
+    std::optional<Examinee> readExaminee(int row);
     // Reads the examinee's answers, making sure both answer rows exist; a failure is shown.
     std::optional<AnswerSheet> readAnswers(const Examinee& examinee);
     // False when the window went away while a box was up.
@@ -71,14 +74,14 @@ private:
 
     QWidget* m_panel = nullptr;     // Resizer1
     QWidget* m_bar = nullptr;       // Resizer2
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
     ScoreSheetView* m_sheet = nullptr;
     QGroupBox* m_waitBox = nullptr;
     QPushButton* m_profile = nullptr;
     QPushButton* m_exit = nullptr;
     QTimer* m_runTimer = nullptr;
 
-    QList<Examinee> m_examinees;
+    ExamineeListModel* m_names = nullptr;  // the examinees' names, newest first
     std::shared_ptr<const ReferenceTables> m_tables;  // loaded once, on the window's first run; the profile shares it
     std::unique_ptr<Scorer> m_scorer;
     ScoreRun m_run;
