@@ -51,14 +51,12 @@ Result<QList<Examinee>> ExamineeRepository::listNewestFirst() const
 
 Result<QStringList> ExamineeRepository::codesNewestFirst() const
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    const Status status = Sql::exec(query, QStringLiteral("SELECT \"Code\" FROM \"IDE\" ORDER BY \"ID\" DESC"));
+    QStringList codes;
+    const Status status = readNewestFirst({QStringLiteral("Code")}, [&codes](qint64, std::span<const QStringView> texts) {
+        codes << texts[0].toString();
+    });
     if (!status.ok())
         return status;
-    QStringList codes;
-    while (query.next())
-        codes << query.value(0).toString();
     return codes;
 }
 

@@ -105,6 +105,5 @@ void HttpTransfer::takeEnd()
     m_failed = error != QNetworkReply::NoError && !statusError;
     if (m_failed)
         m_errorText = error == QNetworkReply::OperationCanceledError ? kTimedOut : m_reply->errorString();
-    m_finished = true;
     emit finished();
 }

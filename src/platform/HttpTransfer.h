@@ -33,7 +33,6 @@ public:
     bool failed() const { return m_failed; }
     // What went wrong, in the network's words.
     QString errorText() const { return m_errorText; }
-    bool isFinished() const { return m_finished; }
 
     // Ends the transfer at once and quietly.
     void cancel();
@@ -50,7 +49,6 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     bool m_headSent = false;
-    bool m_finished = false;
     bool m_failed = false;
     QString m_errorText;
 };

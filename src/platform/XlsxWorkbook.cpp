@@ -443,13 +443,8 @@ private:
             if (!xml.isStartElement())
                 return true;
             if (xml.name() == u"row") {
-                const auto r = xml.attributes().value(QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
-                column = 0;
-                if (row < 1 || row > 1048576) {
-                    xml.raiseError(QStringLiteral("row number out of range"));
+                if (!startRow(xml, row, column))
                     return false;
-                }
                 // Past the last row asked for, with every row so far in order: a cell asked
                 // for cannot come any more.
                 inOrder = inOrder && row > previous;
@@ -640,18 +635,27 @@ private:
             if (!xml.isStartElement())
                 return;
             if (xml.name() == u"row") {
-                // Rows and cells may leave out their reference; they then follow the previous one.
-                const auto r = xml.attributes().value(QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
-                column = 0;
-                if (row < 1 || row > 1048576)
-                    xml.raiseError(QStringLiteral("row number out of range"));
+                startRow(xml, row, column);
             } else if (xml.name() == u"c") {
                 // A cell that cannot be read has raised its error, which ends the walk.
                 if (readCell(xml, row, column, cells) && cells.size() > kMaxCellsPerSheet)
                     xml.raiseError(QStringLiteral("too many cells"));
             }
         });
+    }
+
+    // At a row's start element: row becomes its number and column starts again. Rows and cells
+    // may leave out their reference; they then follow the previous one. False, with the error
+    // raised on the reader, for a row outside the sheet.
+    static bool startRow(QXmlStreamReader& xml, int& row, int& column)
+    {
+        const auto r = xml.attributes().value(QLatin1String("r"));
+        row = r.isEmpty() ? row + 1 : r.toInt();
+        column = 0;
+        if (row >= 1 && row <= 1048576)
+            return true;
+        xml.raiseError(QStringLiteral("row number out of range"));
+        return false;
     }
 
     bool readCell(QXmlStreamReader& xml, int row, int& column, QHash<quint64, Cell>& cells) const

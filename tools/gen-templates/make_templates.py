@@ -74,64 +74,40 @@ BAR_UNIT = 0.2
 MARKS = [(60, 120), (75, 232), (85, 306), (115, 529)]  # base rate, bar length
 
 
+def optional(o, **fields):
+    """Adds the fields that were given, in their order; one left out keeps the reader's default."""
+    for key, value in fields.items():
+        if value is not None and value is not False and value != "":
+            o[key] = value
+    return o
+
+
 def memo(x, y, w, h, text="", name=None, size=11, bold=False, align="right", valign="top",
          rtl=True, colour=None, fill=None, frame=None, footer=False, padding=None):
-    o = {"type": "memo"}
-    if name:
-        o["name"] = name
+    o = optional({"type": "memo"}, name=name)
     o.update({"x": x, "y": y, "w": w, "h": h})
-    if text:
-        o["text"] = text
+    optional(o, text=text)
     o["font"] = {"family": FONT, "size": size, "bold": bold}
     o["align"] = align
-    if valign != "top":
-        o["valign"] = valign
+    optional(o, valign=None if valign == "top" else valign)
     if not rtl:
         o["rtl"] = False
-    if colour:
-        o["colour"] = colour
-    if fill:
-        o["fill"] = fill
-    if frame:
-        o["frame"] = frame
-    if padding is not None:
-        o["padding"] = padding
-    if footer:
-        o["footer"] = True
-    return o
+    return optional(o, colour=colour, fill=fill, frame=frame, padding=padding, footer=footer)
 
 
 def rect(x, y, w, h, fill=None, colour=None, name=None, unit=None, footer=False):
-    o = {"type": "shape", "kind": "rect"}
-    if name:
-        o["name"] = name
+    o = optional({"type": "shape", "kind": "rect"}, name=name)
     o.update({"x": x, "y": y, "w": w, "h": h})
-    if fill:
-        o["fill"] = fill
-    if colour:
-        o["colour"] = colour
-    if unit is not None:
-        o["unit"] = unit
-        o["anchor"] = "left"
-    if footer:
-        o["footer"] = True
-    return o
+    return optional(o, fill=fill, colour=colour, unit=unit, anchor=None if unit is None else "left", footer=footer)
 
 
 def line(x, y, w, h, colour=GRID, width=0.2, dashed=False, footer=False):
     o = {"type": "shape", "kind": "line", "x": x, "y": y, "w": w, "h": h, "colour": colour, "lineWidth": width}
-    if dashed:
-        o["dashed"] = True
-    if footer:
-        o["footer"] = True
-    return o
+    return optional(o, dashed=dashed, footer=footer)
 
 
 def picture(name, x, y, w, h, frame=None):
-    o = {"type": "picture", "name": name, "x": x, "y": y, "w": w, "h": h}
-    if frame:
-        o["frame"] = frame
-    return o
+    return optional({"type": "picture", "name": name, "x": x, "y": y, "w": w, "h": h}, frame=frame)
 
 
 def header(title):

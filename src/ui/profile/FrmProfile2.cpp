@@ -416,12 +416,16 @@ void FrmProfile2::readSavedInterpretation()
 {
     const auto found = m_context->userDb->examinees().findByCode(m_handedOff.examinee.code);
     if (!found.ok()) {
-        m_context->dialogs->message(this, Text::kReadFailed + QLatin1Char('\n') + found.error(), Text::kErrorTitle,
-                                    Dialogs::Icon::Critical);
+        showError(Text::kReadFailed, found.error());
         return;
     }
     if (found.value())
         m_savedInterpretation = found.value()->taf;
+}
+
+void FrmProfile2::showError(const QString& lead, const QString& error)
+{
+    m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
 }
 
 QString FrmProfile2::editorText() const
@@ -444,8 +448,7 @@ void FrmProfile2::buildInterpretation()
     const InterpretationText::Built built =
         InterpretationText::build(scaleBaseRates(), m_unanswered->text(), *m_tables);
     if (!built.problem.isEmpty()) {
-        m_context->dialogs->message(this, Text::kBuildFailed + QLatin1Char('\n') + built.problem, Text::kErrorTitle,
-                                    Dialogs::Icon::Critical);
+        showError(Text::kBuildFailed, built.problem);
         return;
     }
     setEditorText(built.text);
@@ -456,8 +459,7 @@ void FrmProfile2::saveInterpretation()
     const QString text = editorText();
     const Status saved = m_context->userDb->examinees().saveInterpretation(m_handedOff.examinee.code, text);
     if (!saved.ok()) {
-        m_context->dialogs->message(this, Text::kSaveFailed + QLatin1Char('\n') + saved.error(), Text::kErrorTitle,
-                                    Dialogs::Icon::Critical);
+        showError(Text::kSaveFailed, saved.error());
         return;
     }
     m_savedInterpretation = text;
