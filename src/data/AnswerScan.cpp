@@ -5,7 +5,6 @@
 #include "UserSchema.h"
 
 #include <QStringList>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -13,38 +12,20 @@ namespace AnswerScan {
 
 namespace {
 
-// A column as Qt's SQLite driver hands it over, turned into text: only what is not stored
-// as text needs a string made for it.
+// A column as the text the rest of the program reads for it. Nearly every answer is one
+// ASCII character stored as text, looked at where it lies.
 void setAnswer(AnswerMasks& masks, int item, sqlite3_stmt* statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        masks.set(item, QStringView());
-        return;
-    case SQLITE_INTEGER:
-        masks.set(item, QString::number(sqlite3_column_int64(statement, column)));
-        return;
-    case SQLITE_FLOAT:
-        masks.set(item, QVariant(sqlite3_column_double(statement, column)).toString());
-        return;
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        masks.set(item, QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)));
-        return;
-    }
-    default: {
-        // Stored as UTF-8; nearly every answer is one ASCII character, read where it lies.
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        const int bytes = sqlite3_column_bytes(statement, column);
-        if (bytes == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-            const char16_t c = static_cast<unsigned char>(text[0]);
-            masks.set(item, QStringView(&c, 1));
-        } else {
-            masks.set(item, QString::fromUtf8(text, bytes));
+    if (sqlite3_column_type(statement, column) == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 1) {
+        const auto c = static_cast<unsigned char>(*sqlite3_column_text(statement, column));
+        if (c < 0x80) {
+            const char16_t unit = c;
+            masks.set(item, QStringView(&unit, 1));
+            return;
         }
-        return;
     }
-    }
+    QString scratch;
+    masks.set(item, SqliteRows::view(statement, column, scratch));
 }
 
 Status readTable(sqlite3* handle, const QString& table, int first, int last,

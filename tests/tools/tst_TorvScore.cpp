@@ -377,6 +377,26 @@ private slots:
         QCOMPARE(missing.exitCode(), 1);
         QVERIFY(missing.readAllStandardError().startsWith("torv-score: "));
     }
+
+    // Lines that never reached their reader are no result: a full device fails the run.
+    void unwritableOutputFails_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("lines") << QStringList();
+        QTest::newRow("rate") << QStringList{QStringLiteral("--repeat"), QStringLiteral("1")};
+    }
+    void unwritableOutputFails()
+    {
+        QFETCH(QStringList, options);
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TORV_SCORE_EXE), options + QStringList{m_userDb, m_referenceDb});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().startsWith("torv-score: "));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TorvScore)

@@ -259,6 +259,15 @@ int fail(const QString& text)
     return 1;
 }
 
+// Output that could not be written all (a full disk, a closed pipe) is a failure, not a
+// result cut short.
+int finish()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail(QStringLiteral("cannot write to standard output"));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -312,7 +321,7 @@ int main(int argc, char* argv[])
         const double seconds = std::max(timer.nsecsElapsed(), qint64(1)) / 1e9;
         const double scored = static_cast<double>(count) * options.repeat;
         std::printf("%.0f examinees in %.3f s: %.0f examinees per second\n", scored, seconds, scored / seconds);
-        return 0;
+        return finish();
     }
     Output line;
     for (std::size_t i = 0; i < count; ++i) {
@@ -332,5 +341,5 @@ int main(int argc, char* argv[])
         line.flush(false);
     }
     line.flush(true);
-    return 0;
+    return finish();
 }

@@ -2,15 +2,13 @@
 
 #include "FacetKey.h"
 #include "FacetTexts.h"
+#include "LastingText.h"
 #include "MaskKey.h"
 #include "NumberText.h"
 #include "ScoringTexts.h"
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
-#include <string>
-#include <unordered_set>
 
 using namespace ScoringTexts;
 
@@ -22,19 +20,13 @@ constexpr int kScales = kFacets / 3;
 constexpr int kNoteworthyGroups = 8;
 constexpr int kNoteworthyItems = 55;
 
-// A base rate text as every run hands it out: a string that refers to a store that lives as
-// long as the program and only grows (by the few distinct texts of the norm tables). Such a
-// string costs no counting and no allocation when it is copied, and stays good after the
-// tables and the scorer are gone, in results kept for a report.
+// A base rate text as every run hands it out: a string over the program's store of lasting
+// texts, which costs no counting and no allocation when it is copied, and stays good after
+// the tables and the scorer are gone, in results kept for a report.
 QString lastingText(const QString& text)
 {
-    static std::mutex guard;
-    // Never destroyed: results may still be around while the program ends.
-    static auto* store = new std::unordered_set<std::u16string>;
-    const std::lock_guard lock(guard);
-    const std::u16string& kept =
-        *store->emplace(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size())).first;
-    return QString::fromRawData(reinterpret_cast<const QChar*>(kept.data()), static_cast<qsizetype>(kept.size()));
+    const QString* kept = LastingText::keep(text);
+    return QString::fromRawData(kept->constData(), kept->size());
 }
 
 int keyedAnswer(int item)

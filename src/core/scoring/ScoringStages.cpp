@@ -58,11 +58,6 @@ constexpr int kADScales[] = {S2A, S2B, S8B, S9};
 
 }  // namespace
 
-void computeRawScores(const ScaleKey::AnswerCodes& answers, ScoreSheet& sheet)
-{
-    ScaleKey::computeRawScores(answers, sheet);
-}
-
 InitialBRTable::InitialBRTable(const NormTable& table) : m_table(&table)
 {
     for (int column = 0; column < kColumns; ++column) {

@@ -15,8 +15,8 @@ class ScoreSheet;
 // adds the checks and messages.
 namespace ScoringStages {
 
-// Stage 1: the key (all 30 raw-score cells), then raw X into cell 268.
-void computeRawScores(const ScaleKey::AnswerCodes& answers, ScoreSheet& sheet);
+// Stage 1: after the key (ScaleKey::computeRawScores, all 30 raw-score cells), raw X into
+// cell 268.
 void computeRawX(ScoreSheet& sheet);
 
 // Stage 2: the initial base rates of the 27 scales, Y and Z, and the BR of X from the row
