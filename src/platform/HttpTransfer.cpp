@@ -11,12 +11,15 @@ const QString kTimedOut = QStringLiteral("Request timed out");
 
 HttpTransfer::HttpTransfer(QNetworkReply* reply, QObject* parent) : QObject(parent), m_reply(reply)
 {
+    // A reply that points elsewhere is not the answer, neither its head nor its body: Qt
+    // follows it, or ends the transfer with a failure when it may not.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        // The head of a redirect that Qt is about to follow is not the answer.
-        if (!isRedirectToFollow())
+        if (!isRedirect())
             takeHead();
     });
     connect(reply, &QNetworkReply::readyRead, this, [this] {
+        if (isRedirect())
+            return;
         takeHead();
         emit bodyReady();
     });
@@ -75,10 +78,12 @@ void HttpTransfer::cancel()
     reply->deleteLater();
 }
 
-bool HttpTransfer::isRedirectToFollow() const
+bool HttpTransfer::isRedirect() const
 {
     const int code = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return code >= 300 && code < 400 && m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+    return code >= 300 && code < 400
+           && (m_reply->hasRawHeader("Location")
+               || m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid());
 }
 
 void HttpTransfer::takeHead()
@@ -93,17 +98,20 @@ void HttpTransfer::takeEnd()
 {
     if (!m_reply)
         return;
-    // A redirect that was not followed (too many, or to a less safe scheme) is the answer.
-    takeHead();
-    if (!m_reply)
-        return;
     // Qt files the server's error statuses among its errors too (2xx and 4xx of its codes);
-    // those are answers, told by status(). Failures are of the connection and the protocol.
+    // those are answers, told by status(). Failures are of the connection and the protocol,
+    // and a redirect that may not be followed (too many, or to a less safe scheme).
     const QNetworkReply::NetworkError error = m_reply->error();
     const bool statusError = (error > QNetworkReply::UnknownProxyError && error <= QNetworkReply::UnknownContentError)
                              || (error > QNetworkReply::ProtocolFailure && error <= QNetworkReply::UnknownServerError);
     m_failed = error != QNetworkReply::NoError && !statusError;
-    if (m_failed)
+    if (m_failed) {
         m_errorText = error == QNetworkReply::OperationCanceledError ? kTimedOut : m_reply->errorString();
+    } else {
+        // Whatever the transfer ended with is the answer, a reply pointing elsewhere included.
+        takeHead();
+        if (!m_reply)
+            return;
+    }
     emit finished();
 }

@@ -45,7 +45,7 @@ Q_SIGNALS:
 private:
     void takeHead();
     void takeEnd();
-    bool isRedirectToFollow() const;
+    bool isRedirect() const;
 
     QPointer<QNetworkReply> m_reply;
     bool m_headSent = false;

@@ -12,6 +12,14 @@ QString readText(const QSettings& settings, const QString& key, const QString& f
     return value.isEmpty() ? fallback : value;
 }
 
+// A count of bytes: a whole decimal number above 0.
+qint64 readByteCount(const QSettings& settings, const QString& key, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 value = settings.value(key).toString().trimmed().toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 }  // namespace
 
 UpdateSettings UpdateSettings::read()
@@ -20,6 +28,7 @@ UpdateSettings UpdateSettings::read()
     UpdateSettings update;
     update.host = readText(settings, kHostKey, AppInfo::kDefaultUpdateHost);
     update.publicKey = readText(settings, kPublicKeyKey, AppInfo::kDefaultUpdatePublicKey);
+    update.maxInstallerBytes = readByteCount(settings, kMaxInstallerBytesKey, kDefaultMaxInstallerBytes);
     return update;
 }
 

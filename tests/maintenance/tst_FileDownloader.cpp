@@ -76,6 +76,10 @@ private Q_SLOTS:
     void wholeFileArrives();
     void failureTellsOneTextAndLeavesTheDestination_data();
     void failureTellsOneTextAndLeavesTheDestination();
+    void redirectsLeadToTheFile_data();
+    void redirectsLeadToTheFile();
+    void sizeLimit_data();
+    void sizeLimit();
     void cancelLeavesNoFileAndNoText();
     void destinationFolder();
     void tooLittleFreeSpace();
@@ -142,8 +146,7 @@ void TstFileDownloader::failureTellsOneTextAndLeavesTheDestination_data()
     }() << "The server returned the following response:\r\rHTTP/1.1 503 Down For Maintenance\r";
     Reply loop = Reply::withStatus(302);
     loop.headers.emplace_back("Location", "/x");
-    QTest::newRow("redirect without end") << "/x" << loop
-                                          << "The server returned the following response:\r\rHTTP/1.1 302 Found\r";
+    QTest::newRow("redirect without end") << "/x" << loop << "Error: Too many redirects occurred.";
     Reply cut = Reply::ok(body);
     cut.cutAfter = 4000;
     QTest::newRow("body cut short") << "/x" << cut << "The connection with the server was reset.";
@@ -178,6 +181,101 @@ void TstFileDownloader::failureTellsOneTextAndLeavesTheDestination()
     QCOMPARE(run.ends, QList<bool>{false});
     QCOMPARE(contents(run.destination()), QByteArray("an older installer"));
     QCOMPARE(run.files(), QStringList{QStringLiteral("setup-torv.exe")});
+}
+
+void TstFileDownloader::redirectsLeadToTheFile_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("error");  // empty: the file arrives
+    for (const int code : {301, 302, 303, 307, 308})
+        QTest::addRow("%d", code) << code << 1 << QString();
+    QTest::newRow("two steps") << 307 << 2 << QString();
+    QTest::newRow("five steps, the most followed") << 302 << 5 << QString();
+    QTest::newRow("six steps") << 302 << 6 << "Error: Too many redirects occurred.";
+}
+
+void TstFileDownloader::redirectsLeadToTheFile()
+{
+    QFETCH(int, code);
+    QFETCH(int, steps);
+    QFETCH(QString, error);
+    Run run;
+    QVERIFY(run.server.start());
+    // Each step has a body and a length of its own, which are not the file's.
+    for (int step = 0; step < steps; ++step) {
+        const QByteArray next = step + 1 < steps ? "/step" + QByteArray::number(step + 1) : "/files/setup-torv.exe";
+        run.server.set(step == 0 ? QStringLiteral("/x") : QStringLiteral("/step%1").arg(step),
+                       Reply::redirect(code, next));
+    }
+    const QByteArray body = randomBytes(30000);
+    run.server.set(QStringLiteral("/files/setup-torv.exe"), Reply::ok(body));
+    write(run.destination(), "an older installer");
+    run.fetch(run.server.url(QStringLiteral("/x")), run.destination());
+
+    if (error.isEmpty()) {
+        QCOMPARE(run.errors, QStringList());
+        QCOMPARE(run.ends, QList<bool>{true});
+        QVERIFY(contents(run.destination()) == body);
+        QCOMPARE(run.progress.last(), 100);
+        QCOMPARE(run.server.requests.size(), steps + 1);
+        QCOMPARE(run.server.requests.last().path, QByteArray("/files/setup-torv.exe"));
+    } else {
+        QCOMPARE(run.errors, QStringList{error});
+        QCOMPARE(run.ends, QList<bool>{false});
+        QCOMPARE(contents(run.destination()), QByteArray("an older installer"));
+        QCOMPARE(run.server.requests.size(), 6);
+    }
+    QCOMPARE(run.files(), QStringList{QStringLiteral("setup-torv.exe")});
+}
+
+void TstFileDownloader::sizeLimit_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("fits");
+    const QByteArray body = randomBytes(5000);
+    // A body over the limit is held open after 4500 bytes: only a run that stops at the limit
+    // itself ends before the transfer's time-out.
+    Reply announced = Reply::ok(body);
+    announced.holdAfter = 0;
+    QTest::newRow("announced over: decided on the head") << announced << qint64(4999) << false;
+    QTest::newRow("announced at the limit") << Reply::ok(body) << qint64(5000) << true;
+    for (const bool chunked : {false, true}) {
+        Reply unbounded = Reply::ok(body);
+        unbounded.sendLength = false;
+        unbounded.chunked = chunked;
+        const char* kind = chunked ? "chunked" : "to the connection's end";
+        QTest::addRow("%s, at the limit", kind) << unbounded << qint64(5000) << true;
+        unbounded.holdAfter = 4500;
+        QTest::addRow("%s, over while still coming", kind) << unbounded << qint64(3000) << false;
+    }
+}
+
+void TstFileDownloader::sizeLimit()
+{
+    QFETCH(Reply, reply);
+    QFETCH(qint64, limit);
+    QFETCH(bool, fits);
+    Run run;
+    QVERIFY(run.server.start());
+    run.server.set(QStringLiteral("/x"), reply);
+    run.downloader.setSizeLimit(limit);
+    run.fetch(run.server.url(QStringLiteral("/x")), run.destination());
+
+    if (fits) {
+        QCOMPARE(run.errors, QStringList());
+        QCOMPARE(run.ends, QList<bool>{true});
+        QVERIFY(contents(run.destination()) == reply.body);
+        return;
+    }
+    QCOMPARE(run.errors,
+             QStringList{QStringLiteral("Error: The file is larger than the limit of %1 bytes occurred.").arg(limit)});
+    QCOMPARE(run.ends, QList<bool>{false});
+    QCOMPARE(run.completions, 0);
+    QCOMPARE(run.files(), QStringList());
+    if (reply.sendLength && !reply.chunked)
+        QVERIFY(run.progress.isEmpty());  // not a byte taken in
 }
 
 void TstFileDownloader::cancelLeavesNoFileAndNoText()

@@ -15,6 +15,8 @@ Dialogs::Answer FakeDialogs::message(QWidget*, const QString& text, const QStrin
                                      Buttons buttons)
 {
     shown << Shown{Shown::Kind::Message, text, title, icon, buttons};
+    if (whileShown)
+        whileShown(shown.last());
     if (buttons == Buttons::Ok)
         return answers.isEmpty() ? Answer::Ok : answers.dequeue();
     if (answers.isEmpty()) {

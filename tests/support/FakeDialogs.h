@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Records every box a window shows and answers in place of the user. A box that needs
 // an answer (Yes/No, OK/Cancel, a file or a colour) with none queued fails the test and
 // gets the safe answer, so no test ever waits for a user.
@@ -37,6 +39,8 @@ public:
     QList<QUrl> openedUrls;
     bool openUrlSucceeds = true;             // false: nothing on the desktop opens it
     int quitCalls = 0;
+    // Runs while a box is up, as a user or another process could act meanwhile.
+    std::function<void(const Shown&)> whileShown;
 
     Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                    Buttons buttons) override;

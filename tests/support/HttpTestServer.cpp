@@ -13,6 +13,9 @@ QByteArray usualReason(int status)
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
@@ -23,6 +26,20 @@ QByteArray usualReason(int status)
 }
 
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
+constexpr qsizetype kChunk = 1000;
+
+// The body in the chunked coding; the closing empty chunk only when the whole body is in it.
+QByteArray chunkedBody(const QByteArray& body, bool whole)
+{
+    QByteArray coded;
+    for (qsizetype at = 0; at < body.size(); at += kChunk) {
+        const QByteArray piece = body.mid(at, kChunk);
+        coded += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    if (whole)
+        coded += "0\r\n\r\n";
+    return coded;
+}
 
 }  // namespace
 
@@ -30,6 +47,13 @@ HttpTestServer::Reply HttpTestServer::Reply::ok(const QByteArray& body)
 {
     Reply reply;
     reply.body = body;
+    return reply;
+}
+
+HttpTestServer::Reply HttpTestServer::Reply::redirect(int code, const QByteArray& location)
+{
+    Reply reply = withStatus(code, "moved to " + location);
+    reply.headers.emplace_back("Location", location);
     return reply;
 }
 
@@ -144,13 +168,16 @@ void HttpTestServer::answer(QTcpSocket* socket, const Request& request)
                       + (reply.reason.isEmpty() ? usualReason(reply.status) : reply.reason) + "\r\n";
     for (const auto& [name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    if (reply.sendLength)
+    if (reply.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (reply.sendLength)
         head += "Content-Length: " + QByteArray::number(reply.announced >= 0 ? reply.announced : reply.body.size())
                 + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     const qint64 limit = reply.cutAfter >= 0 ? reply.cutAfter : reply.holdAfter;
-    socket->write(limit >= 0 ? reply.body.left(limit) : reply.body);
+    const QByteArray body = limit >= 0 ? reply.body.left(limit) : reply.body;
+    socket->write(reply.chunked ? chunkedBody(body, limit < 0) : body);
     if (reply.holdAfter >= 0) {
         socket->flush();
         m_held << socket;

@@ -15,8 +15,8 @@ class QTcpServer;
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests. Each path answers as it was told (status,
-// headers, body, a body cut short, a connection held silent), every request is kept for the
-// test to look at, and a path nobody set answers 404.
+// headers, body, plain or chunked, a body cut short, a connection held silent), every request
+// is kept for the test to look at, and a path nobody set answers 404.
 class HttpTestServer : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +30,11 @@ public:
         qint64 cutAfter = -1;        // >= 0: only so many body bytes, then the connection closes
         qint64 holdAfter = -1;       // >= 0: only so many body bytes, then silence with the connection open
         bool silent = false;         // the request is read and never answered
+        bool chunked = false;        // the body in chunks of the chunked coding, with no length
 
         static Reply ok(const QByteArray& body);
+        // A redirect to location, with a short body of its own.
+        static Reply redirect(int code, const QByteArray& location);
         // 206 with the Content-Range of the whole body, as for "bytes=0-".
         static Reply partial(const QByteArray& body);
         static Reply withStatus(int code, const QByteArray& body = {});

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -36,6 +37,12 @@ QString transferFailure(const QString& description)
     return QStringLiteral("Error: ") + description + QStringLiteral(" occurred.");
 }
 
+QString tooLarge(qint64 limit)
+{
+    return transferFailure(QStringLiteral("The file is larger than the limit of ") + QString::number(limit)
+                           + QStringLiteral(" bytes"));
+}
+
 QString fileFailure(int number, const QString& description)
 {
     return QStringLiteral("Cannot write file to disk.\r\rError ") + QString::number(number) + QStringLiteral(": ")
@@ -59,11 +66,14 @@ qint64 freeBytesOnVolume(const QString& folder)
     return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
 }
 
-// The length the reply announces: the number its Content-Length begins with, or -1.
+// The length the reply announces: the number its Content-Length begins with, or -1. One beyond
+// what a count holds is taken as the largest count, which no limit lets through.
 qint64 announcedLength(const QByteArray& header)
 {
     const double value = NumberText::roundHalfEven(NumberText::value(QString::fromLatin1(header)));
-    return value > 0 && value < 9.0e18 ? static_cast<qint64>(value) : -1;
+    if (value <= 0)
+        return -1;
+    return value < 9.0e18 ? static_cast<qint64>(value) : std::numeric_limits<qint64>::max();
 }
 
 }  // namespace
@@ -141,6 +151,10 @@ void FileDownloader::takeHead()
     default: fail(Texts::serverResponse(m_transfer->statusLine() + QLatin1Char('\r'))); return;
     }
     m_announced = announcedLength(m_transfer->header("Content-Length"));
+    if (m_announced > m_sizeLimit) {
+        fail(Texts::tooLarge(m_sizeLimit));
+        return;
+    }
     if (m_announced > 0) {
         const qint64 free = m_freeSpace ? m_freeSpace(QFileInfo(m_destination).absolutePath()) : -1;
         if (free >= 0 && free < m_announced) {
@@ -177,6 +191,11 @@ void FileDownloader::takeBody()
         return;  // the head is not dealt with yet
     while (m_running && m_transfer->bytesAvailable() > 0) {
         const QByteArray chunk = m_transfer->read(kChunkSize);
+        // Also where no length was announced: the body stops at the limit, not at a full disk.
+        if (chunk.size() > m_sizeLimit - m_received) {
+            fail(Texts::tooLarge(m_sizeLimit));
+            return;
+        }
         if (!writeChunk(chunk))
             return;
         m_received += chunk.size();

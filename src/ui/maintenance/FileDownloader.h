@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -36,6 +38,9 @@ public:
     bool isRunning() const { return m_running; }
 
     void setFreeSpace(FreeSpace freeSpace) { m_freeSpace = std::move(freeSpace); }
+    // The most bytes a run may bring: a longer announced length fails at the head, a body
+    // without one as soon as it passes the limit.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
 
     // Bytes received of those announced, in whole percent (a half to the even neighbour), never
     // above 100.
@@ -62,6 +67,7 @@ private:
 
     HttpClient* m_client;
     FreeSpace m_freeSpace;
+    qint64 m_sizeLimit = UpdateSettings::kDefaultMaxInstallerBytes;
     HttpTransfer* m_transfer = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     QUrl m_url;

@@ -181,6 +181,7 @@ void Progress::start()
     m_state = State::Downloading;
     m_startButton->setText(Texts::kCancel);
     m_bar->setValue(0);
+    m_downloader->setSizeLimit(m_settings.maxInstallerBytes);
     m_downloader->downloadFile(m_settings.address(UpdateSettings::kInstallerPath), m_context->paths.installerFile());
 }
 
@@ -254,11 +255,15 @@ void Progress::checkInstaller()
     m_signature->deleteLater();
     m_signature = nullptr;
     m_state = State::Ending;
-    const InstallerVerifier verifier(m_settings.publicKey);
-    if (fetched && verifier.verify(m_context->paths.installerFile(), signature))
-        acceptInstaller();
+    if (fetched && isSigned(signature))
+        acceptInstaller(signature);
     else
         rejectInstaller();
+}
+
+bool Progress::isSigned(const QByteArray& signature) const
+{
+    return InstallerVerifier(m_settings.publicKey).verify(m_context->paths.installerFile(), signature);
 }
 
 void Progress::rejectInstaller()
@@ -268,7 +273,7 @@ void Progress::rejectInstaller()
     backToIdle();
 }
 
-void Progress::acceptInstaller()
+void Progress::acceptInstaller(const QByteArray& signature)
 {
     m_context->dialogs->message(this, Texts::kSuccess, Texts::kSuccessTitle, Dialogs::Icon::Information);
     m_startButton->setText(Texts::kStart);
@@ -278,6 +283,12 @@ void Progress::acceptInstaller()
         QFile::remove(installer);
         m_context->dialogs->message(this, Texts::kWindowsStay, Texts::kWindowsStayTitle, Dialogs::Icon::Warning);
         backToIdle();
+        return;
+    }
+    // The file may have changed while the boxes were up and the windows closed: what starts is
+    // checked once more, right before it is handed over.
+    if (!isSigned(signature)) {
+        rejectInstaller();
         return;
     }
     if (!m_context->installer->launch(installer)) {

@@ -53,8 +53,9 @@ private:
     void takeSignature();
     void signatureEnded();
     void checkInstaller();
+    bool isSigned(const QByteArray& signature) const;
     void rejectInstaller();
-    void acceptInstaller();
+    void acceptInstaller(const QByteArray& signature);
     bool closeOtherWindows();
 
     std::shared_ptr<AppContext> m_context;
