@@ -20,8 +20,9 @@ public:
     explicit HttpClient(int timeoutMs, QObject* parent = nullptr);
 
     // Starts a GET. The transfer is a child of this client; the caller deletes it when done
-    // with it (deleting it cancels it). Redirects are followed as long as they do not lead from
-    // https to plain http, and the head and status seen are those of the final reply.
+    // with it (deleting it cancels it). Up to five redirects are followed as long as they do not
+    // lead from https to plain http; a sixth, or one to plain http, fails the transfer. The head
+    // and status seen are those of the final reply.
     HttpTransfer* get(const QUrl& url, const Headers& headers = {});
 
 private:

@@ -29,7 +29,8 @@ public:
     QByteArray readAll();
 
     // After finished: true when the transfer failed (no connection, no answer in time, the
-    // connection lost); an error status of the server alone is not a failure here.
+    // connection lost, a redirect it may not follow); an error status of the server alone is
+    // not a failure here. A transfer that failed before its final reply has no head.
     bool failed() const { return m_failed; }
     // What went wrong, in the network's words.
     QString errorText() const { return m_errorText; }

@@ -5,6 +5,7 @@
 #include "UpdateSettings.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -62,11 +63,14 @@ class OtherWindow : public QWidget {
 public:
     bool refuse = false;
     int closings = 0;
+    std::function<void()> whileClosing;
 
 protected:
     void closeEvent(QCloseEvent* event) override
     {
         ++closings;
+        if (whileClosing)
+            whileClosing();
         if (refuse)
             event->ignore();
         else
@@ -80,6 +84,11 @@ QByteArray randomBytes(qsizetype size)
     for (char& b : bytes)
         b = static_cast<char>(QRandomGenerator::global()->bounded(256));
     return bytes;
+}
+
+QByteArray sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // The program with its settings pointing at an update host of the test's own, which serves a
@@ -151,6 +160,10 @@ private Q_SLOTS:
     void failedDownloadTellsOneBoxAndIsIdle();
     void cancelAtOnce();
     void percentageAndClosingMidway();
+    void redirectedInstallerAndSignature();
+    void installerChangedBeforeLaunchIsRefused_data();
+    void installerChangedBeforeLaunchIsRefused();
+    void sizeLimitFromTheSettings();
     void windowThatRefusesKeepsTheInstallerFromStarting();
     void installerTheDesktopCannotStart();
 };
@@ -190,6 +203,7 @@ void TstProgress::verifiedInstallerStartsOnceAndTheProgramEnds()
     QCOMPARE(f.env.dialogs->shown[0].title, QStringLiteral("Success"));
     QCOMPARE(f.env.dialogs->shown[0].icon, Dialogs::Icon::Information);
     QCOMPARE(f.env.installer->launched, QStringList{f.installerFile()});
+    QCOMPARE(f.env.installer->hashes, QByteArrayList{sha256(f.installer)});
     QVERIFY(f.installerFile().startsWith(f.env.context->paths.userDataDir));
     QCOMPARE(QFile(f.installerFile()).size(), f.installer.size());
     QFile file(f.installerFile());
@@ -305,6 +319,94 @@ void TstProgress::percentageAndClosingMidway()
     QTRY_VERIFY(f.window.isNull());
     QCOMPARE(f.userFiles(), QStringList());
     QCOMPARE(f.env.dialogs->shown.size(), 0);
+}
+
+void TstProgress::redirectedInstallerAndSignature()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    f.server.set(kInstallerPath, Reply::redirect(302, "/mirror/setup-torv.exe"));
+    f.server.set(QStringLiteral("/mirror/setup-torv.exe"), Reply::ok(f.installer));
+    f.server.set(kSignaturePath, Reply::redirect(301, "/mirror/one.sig"));
+    f.server.set(QStringLiteral("/mirror/one.sig"), Reply::redirect(307, f.server.base().toUtf8() + "/mirror/two.sig"));
+    f.server.set(QStringLiteral("/mirror/two.sig"), Reply::ok(f.signer.sign(f.installer)));
+    f.download();
+
+    QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
+    QCOMPARE(f.env.installer->hashes, QByteArrayList{sha256(f.installer)});
+    QCOMPARE(f.env.dialogs->quitCalls, 1);
+    QCOMPARE(f.server.requests.size(), 5);
+}
+
+void TstProgress::installerChangedBeforeLaunchIsRefused_data()
+{
+    QTest::addColumn<bool>("whileBoxIsUp");  // else while the other windows close
+    QTest::addColumn<bool>("removed");       // else overwritten
+    QTest::newRow("overwritten while the box is up") << true << false;
+    QTest::newRow("removed while the box is up") << true << true;
+    QTest::newRow("overwritten while a window closes") << false << false;
+}
+
+void TstProgress::installerChangedBeforeLaunchIsRefused()
+{
+    QFETCH(bool, whileBoxIsUp);
+    QFETCH(bool, removed);
+    Fixture f;
+    QVERIFY(f.ready());
+    OtherWindow* main = f.openOther(QStringLiteral("FrmMain"));
+    OtherWindow* register_ = f.openOther(QStringLiteral("FrmAnmeldumg"));
+    const auto change = [&] {
+        if (removed) {
+            QVERIFY(QFile::remove(f.installerFile()));
+            return;
+        }
+        QFile file(f.installerFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(randomBytes(f.installer.size()));
+    };
+    if (whileBoxIsUp) {
+        f.env.dialogs->whileShown = [&](const Shown& box) {
+            if (box.text == kSuccess)
+                change();
+        };
+    } else {
+        register_->whileClosing = change;
+    }
+    f.download();
+
+    QCOMPARE(f.env.dialogs->takeTexts(), (QStringList{kSuccess, kNotValid}));
+    QCOMPARE(f.env.installer->launched, QStringList());
+    QCOMPARE(f.env.dialogs->quitCalls, 0);
+    QVERIFY(!f.env.context->windows->ending());
+    QCOMPARE(f.userFiles(), QStringList());
+    // The program goes on: its main window and the download window are there to use.
+    QVERIFY(main->isVisible() && main->isEnabled());
+    QVERIFY(f.window->isVisible() && f.window->isEnabled());
+    QCOMPARE(f.startButton()->text(), kStart);
+    QVERIFY(f.startButton()->isEnabled());
+}
+
+void TstProgress::sizeLimitFromTheSettings()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    QSettings settings(AppInfo::kOrganisation, AppInfo::kApplication);
+    settings.setValue(UpdateSettings::kMaxInstallerBytesKey, f.installer.size() - 1);
+    settings.sync();
+    f.download();
+    QCOMPARE(f.env.dialogs->takeTexts(),
+             QStringList{QStringLiteral("Error: The file is larger than the limit of %1 bytes occurred.")
+                             .arg(f.installer.size() - 1)});
+    QCOMPARE(f.env.installer->launched, QStringList());
+    QCOMPARE(f.userFiles(), QStringList());
+    QCOMPARE(f.server.requests.size(), 1);  // no signature asked for
+
+    // Read afresh for each download: a file of just the limit's size comes.
+    settings.setValue(UpdateSettings::kMaxInstallerBytesKey, f.installer.size());
+    settings.sync();
+    f.download();
+    QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
+    QCOMPARE(f.env.installer->hashes, QByteArrayList{sha256(f.installer)});
 }
 
 void TstProgress::windowThatRefusesKeepsTheInstallerFromStarting()
