@@ -1,0 +1,23 @@
+#include "DiskRoom.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace DiskRoom {
+
+Volume volumeOf(const QString& folder)
+{
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing)
+            return {};
+        existing = up;
+    }
+    const QStorageInfo storage(existing);
+    if (!storage.isValid() || !storage.isReady())
+        return {};
+    return {QString::fromLocal8Bit(storage.device()) + QLatin1Char('|') + storage.rootPath(), storage.bytesAvailable()};
+}
+
+}  // namespace DiskRoom
