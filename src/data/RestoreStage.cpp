@@ -174,9 +174,6 @@ Result<bool> RestoreStage::step()
         return fail(Fault::Copy, Texts::kShrank);
     m_source.close();
     m_copy.close();
-    const Status synced = DurableFile::sync(m_staged);
-    if (!synced.ok())
-        return fail(Fault::Copy, lines(Texts::kUnwritable, synced.error()));
     m_complete = true;
     return true;
 }
@@ -208,6 +205,10 @@ Status RestoreStage::rebuild()
         return Status::failure(Texts::kNotChecked);
     if (!m_rebuilt.isEmpty())
         return Status::success();
+    // Here, off the window's thread: forcing a large file to the disk takes its time. A write
+    // the system could not complete after all shows here.
+    if (const Status synced = DurableFile::sync(m_staged); !synced.ok())
+        return fail(Fault::Copy, lines(Texts::kUnwritable, synced.error()));
     if (hasOldFormatSignature(m_staged))
         return fail(Fault::Unsound, Texts::kOldFormat + QLatin1Char('\n') + Texts::kUnchanged);
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())

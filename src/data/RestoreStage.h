@@ -39,7 +39,7 @@ public:
     RestoreStage(const RestoreStage&) = delete;
     RestoreStage& operator=(const RestoreStage&) = delete;
 
-    // Copies the next chunk; true once the whole file is copied and on the disk.
+    // Copies the next chunk; true once the whole file is copied.
     Result<bool> step();
 
     // Checks the copy and writes the rebuilt file from it. The copy must be a whole SQLite

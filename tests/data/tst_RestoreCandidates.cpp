@@ -166,6 +166,10 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("a CHECK that real names fail")
         << remade(QStringLiteral("IDE"), QStringLiteral(" CHECK (length(\"FullName\") < 10)")) << 0 << QString();
     QTest::newRow("untyped columns, whole IDs") << remade(QStringLiteral("IDE")) << 0 << QString();
+    QTest::newRow("answer rows without an examinee")
+        << QStringList{QStringLiteral("DELETE FROM IDE WHERE Code = '3'"),
+                       QStringLiteral("INSERT INTO Answer2 (Code, \"160\") VALUES ('x', '1')")}
+        << 0 << QString();
     QTest::newRow("an extra table of a million rows")
         << QStringList{QStringLiteral("CREATE TABLE big (n INTEGER)"),
                        QStringLiteral("INSERT INTO big WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
@@ -230,7 +234,6 @@ void TstRestoreCandidates::candidates()
     QVERIFY(makeUserDatabase(base, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, kClinic));
     // Compacted, so that the last page holds rows.
     QVERIFY(run(base, {QStringLiteral("VACUUM")}));
-    const QString rows = contentsOf(base);
 
     if (tamper == QStringList{QStringLiteral("old")}) {
         QByteArray bytes = readFile(base);
@@ -249,6 +252,11 @@ void TstRestoreCandidates::candidates()
         QVERIFY(QFile::resize(candidate, QFileInfo(candidate).size() - cut));
     }
 
+    // The candidate's rows; where its tables are views without row numbers, those of the file
+    // it was made from, which the views show unchanged.
+    QString rows = contentsOf(candidate);
+    if (rows.startsWith(QLatin1String("unreadable")))
+        rows = contentsOf(base);
     const QByteArray live = readFile(env.db().path());
     RestoreStage::Fault fault = RestoreStage::Fault::None;
     const Status restored = restore(env.db(), candidate, &fault);
@@ -275,6 +283,7 @@ void TstRestoreCandidates::candidates()
 
     // New work goes in as usual, touching nothing else: no rule or trigger of the candidate came along.
     const auto before = env.db().answers().read(QStringLiteral("2"));
+    const QStringList codes = env.db().examinees().codesNewestFirst().value();
     Examinee added = examinee(QStringLiteral("4"));
     added.fullName = QStringLiteral("فاطمه زهرا محمدي نژاد");
     QVERIFY(env.db().examinees().add(added).ok());
@@ -282,9 +291,7 @@ void TstRestoreCandidates::candidates()
     sheet.fill(QStringLiteral("1"));
     QVERIFY(env.db().answers().write(QStringLiteral("4"), sheet).ok());
     QVERIFY(env.db().settings().saveColours({1, 2, 3, 4, 5, 6}).ok());
-    QCOMPARE(env.db().examinees().count().value(), 4);
-    for (const QString& code : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
-        QVERIFY(env.db().examinees().findByCode(code).value().has_value());
+    QCOMPARE(env.db().examinees().codesNewestFirst().value(), QStringList{QStringLiteral("4")} + codes);
     QCOMPARE(env.db().answers().read(QStringLiteral("2")).value(), before.value());
     QCOMPARE(env.db().settings().load()->clinic.name, kClinic);
 }
