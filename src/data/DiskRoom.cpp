@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
+
 namespace DiskRoom {
 
 Volume volumeOf(const QString& folder)
@@ -18,6 +20,11 @@ Volume volumeOf(const QString& folder)
     if (!storage.isValid() || !storage.isReady())
         return {};
     return {QString::fromLocal8Bit(storage.device()) + QLatin1Char('|') + storage.rootPath(), storage.bytesAvailable()};
+}
+
+bool isFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 }  // namespace DiskRoom

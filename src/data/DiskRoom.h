@@ -17,4 +17,8 @@ struct Volume {
 using VolumeOf = std::function<Volume(const QString& folder)>;
 Volume volumeOf(const QString& folder);
 
+// Whether a system error number means that a write found no room: a full disk, a used-up
+// quota, or a file grown past the size allowed.
+bool isFull(int error);
+
 }  // namespace DiskRoom

@@ -80,11 +80,6 @@ qint64 megabytes(qint64 bytes)
     return (std::max<qint64>(0, bytes) + kMegabyte - 1) / kMegabyte;
 }
 
-bool meansFullDisk(int error)
-{
-    return error == ENOSPC || error == EDQUOT || error == EFBIG;
-}
-
 // The copy's rows, written into the rebuilt file.
 UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt)
 {
@@ -188,7 +183,7 @@ Status RestoreStage::write(const QByteArray& chunk)
             continue;
         if (wrote <= 0) {
             const int error = wrote < 0 ? errno : ENOSPC;
-            if (meansFullDisk(error))
+            if (DiskRoom::isFull(error))
                 return fail(Fault::Copy, Texts::kDiskFull.arg(QFileInfo(m_staged).absolutePath()));
             return fail(Fault::Copy, lines(Texts::kUnwritable, QString::fromLocal8Bit(std::strerror(error))));
         }

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Layout of the user database "Torv.mdb". The program itself never changes it; the
-// build tool makes the seed file from it and start-up checks a user's file against it.
+// build tool makes the seed file from it, a restore makes a new file from it for the rows it
+// takes back, and start-up checks a user's file against it.
 namespace UserSchema {
 
 inline const QString kIde = QStringLiteral("IDE");

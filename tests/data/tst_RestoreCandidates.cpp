@@ -350,8 +350,8 @@ void TstRestoreCandidates::fullDiskWhileStagingSaysSo()
         restored = restore(env.db(), candidate, &fault);
     }
     QCOMPARE(fault, RestoreStage::Fault::Copy);
-    QCOMPARE(restored.error(),
-             QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.").arg(QFileInfo(env.db().path()).absolutePath()));
+    QCOMPARE(restored.error(), QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.")
+                                   .arg(QFileInfo(env.db().path()).absolutePath()));
     QCOMPARE(readFile(env.db().path()), live);
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
 }
