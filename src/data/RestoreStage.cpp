@@ -3,26 +3,43 @@
 #include "Connection.h"
 #include "DurableFile.h"
 #include "UserDatabase.h"
+#include "UserRebuild.h"
 #include "UserSchema.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 namespace Texts {
 const QString kMissing = QStringLiteral("فايل انتخاب شده پيدا نشد: %1");
 const QString kNotAFile = QStringLiteral("مسير انتخاب شده فايل نيست: %1");
-const QString kUnreadable = QStringLiteral("فايل انتخاب شده خوانده نشد: %1");
-const QString kUnwritable = QStringLiteral("کپي فايل در پوشه اطلاعات برنامه نوشته نشد: %1");
+const QString kUnreadable = QStringLiteral("فايل انتخاب شده خوانده نشد.");
+const QString kUnwritable = QStringLiteral("کپي فايل در پوشه اطلاعات برنامه نوشته نشد.");
+const QString kDiskFull = QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.");
 const QString kShrank = QStringLiteral("فايل انتخاب شده در حين کپي کوتاه تر شد و کامل خوانده نشد.");
 const QString kUnsound = QStringLiteral("فايل انتخاب شده نسخه پشتيبان سالمي از اطلاعات اين برنامه نيست.");
 const QString kOldFormat = QStringLiteral("اين فايل پشتيبان نسخه قديمي برنامه (ويندوز) است و در اين نسخه "
                                          "قابل بازيابي نيست.");
+const QString kNotDatabase = QStringLiteral("فايل انتخاب شده پايگاه داده نيست.");
+const QString kIncomplete = QStringLiteral("فايل انتخاب شده ناقص است: اندازه آن با آنچه سرآيندش مي گويد نمي خواند.");
+const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
 const QString kUnchanged = QStringLiteral("اطلاعات فعلي برنامه تغيير نکرده است.");
 const QString kNotChecked = QStringLiteral("فايل پشتيبان هنوز بررسي نشده است.");
+const QString kNoRoom = QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه %1 دست کم %2 مگابايت لازم "
+                                      "است و %3 مگابايت آزاد است.");
 }  // namespace Texts
+
+// The reason first, then whatever the library or the system said, each on a line of its own.
+QString lines(const QString& reason, const QString& library)
+{
+    return library.isEmpty() ? reason : reason + QLatin1Char('\n') + library;
+}
 
 // Databases of the old Windows program start with the signature of their format at byte 4.
 bool hasOldFormatSignature(const QString& path)
@@ -34,23 +51,68 @@ bool hasOldFormatSignature(const QString& path)
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }
 
-Status integrityOf(QSqlDatabase db)
+// SQLite reads pages missing at the end of a file as zeros, and its checks may pass over
+// them; so a file must be as long as its header says, where the header says it reliably.
+QString headerProblem(const QString& path)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
-        return Status::failure(query.lastError().text());
-    QStringList problems;
-    while (query.next()) {
-        const QString line = query.value(0).toString();
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    if (!problems.isEmpty())
-        return Status::failure(problems.mid(0, 3).join(QLatin1Char('\n')));
-    return Status::success();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Texts::kNotDatabase;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return Texts::kNotDatabase;
+    const auto at = [&head](int offset) { return head.constData() + offset; };
+    qint64 pageSize = qFromBigEndian<quint16>(at(16));
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 changes = qFromBigEndian<quint32>(at(24));
+    const quint32 pages = qFromBigEndian<quint32>(at(28));
+    const quint32 validFor = qFromBigEndian<quint32>(at(92));
+    // The page count is kept up to date only by writers that also stamp the change counter.
+    if (pages == 0 || changes != validFor || file.size() != pageSize * pages)
+        return Texts::kIncomplete;
+    return {};
+}
+
+qint64 megabytes(qint64 bytes)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return (std::max<qint64>(0, bytes) + kMegabyte - 1) / kMegabyte;
+}
+
+// The copy's rows, written into the rebuilt file.
+UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt)
+{
+    using UserRebuild::Fault;
+    // Views in the file run only what cannot reach beyond the file.
+    QSqlQuery(candidate).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    if (const Status sound = UserRebuild::structureOf(candidate, true); !sound.ok())
+        return {Fault::Refused, Texts::kDamaged, sound.error()};
+    if (const Status schema = UserSchema::verify(candidate); !schema.ok())
+        return {Fault::Refused, schema.error(), {}};
+    return UserRebuild::make(candidate, rebuilt);
 }
 
 }  // namespace
+
+Status RestoreStage::checkRoom(const QString& source, const QString& userDatabase, const QString& backupFolder,
+                               const DiskRoom::VolumeOf& volumeOf)
+{
+    const qint64 chosen = QFileInfo(source).size();
+    const qint64 live = QFileInfo(userDatabase).size();
+    const QString dataFolder = QFileInfo(userDatabase).absolutePath();
+    const DiskRoom::Volume data = volumeOf(dataFolder);
+    const auto refused = [](const QString& folder, qint64 needed, qint64 free) {
+        return Status::failure(Texts::kNoRoom.arg(folder).arg(megabytes(needed)).arg(free / (1024 * 1024)));
+    };
+    // What cannot be measured is not refused: the copies then fail, and say so, if they must.
+    if (data.free >= 0 && data.free < 2 * chosen + live)
+        return refused(dataFolder, 2 * chosen + live, data.free);
+    const DiskRoom::Volume backups = volumeOf(backupFolder);
+    if (backups.id != data.id && backups.free >= 0 && backups.free < live)
+        return refused(backupFolder, live, backups.free);
+    return Status::success();
+}
 
 Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source, const QString& userDatabase,
                                                           qint64 chunkBytes)
@@ -60,16 +122,17 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
         return Status::failure(Texts::kMissing.arg(source));
     if (!info.isFile())
         return Status::failure(Texts::kNotAFile.arg(source));
-    std::unique_ptr<RestoreStage> stage(
-        new RestoreStage(DurableFile::temporaryBeside(userDatabase, QStringLiteral("restoring")), std::max<qint64>(1, chunkBytes)));
+    std::unique_ptr<RestoreStage> stage(new RestoreStage(userDatabase,
+                                                         DurableFile::temporaryBeside(userDatabase, QStringLiteral("restoring")),
+                                                         std::max<qint64>(1, chunkBytes)));
     // The chosen file is opened first: a file that cannot be read leaves nothing behind.
     stage->m_source.setFileName(source);
     if (!stage->m_source.open(QIODevice::ReadOnly))
-        return stage->fail(Fault::Copy, Texts::kUnreadable.arg(stage->m_source.errorString()));
+        return stage->fail(Fault::Copy, lines(Texts::kUnreadable, stage->m_source.errorString()));
     stage->m_expected = stage->m_source.size();
     stage->m_copy.setFileName(stage->m_staged);
-    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return stage->fail(Fault::Copy, Texts::kUnwritable.arg(stage->m_copy.errorString()));
+    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return stage->fail(Fault::Copy, lines(Texts::kUnwritable, stage->m_copy.errorString()));
     return stage;
 }
 
@@ -77,9 +140,11 @@ RestoreStage::~RestoreStage()
 {
     m_source.close();
     m_copy.close();
-    if (!m_installed) {
-        QFile::remove(m_staged);
-        DurableFile::removeSideFiles(m_staged);
+    QFile::remove(m_staged);
+    DurableFile::removeSideFiles(m_staged);
+    if (!m_installed && !m_rebuilt.isEmpty()) {
+        QFile::remove(m_rebuilt);
+        DurableFile::removeSideFiles(m_rebuilt);
     }
 }
 
@@ -91,10 +156,11 @@ Result<bool> RestoreStage::step()
         return true;
     const QByteArray chunk = m_source.read(m_chunkBytes);
     if (chunk.isEmpty() && m_source.error() != QFileDevice::NoError)
-        return fail(Fault::Copy, Texts::kUnreadable.arg(m_source.errorString()));
+        return fail(Fault::Copy, lines(Texts::kUnreadable, m_source.errorString()));
     if (!chunk.isEmpty()) {
-        if (m_copy.write(chunk) != chunk.size())
-            return fail(Fault::Copy, Texts::kUnwritable.arg(m_copy.errorString()));
+        const Status written = write(chunk);
+        if (!written.ok())
+            return written;
         m_copied += chunk.size();
         return false;
     }
@@ -102,47 +168,76 @@ Result<bool> RestoreStage::step()
     if (m_copied < m_expected)
         return fail(Fault::Copy, Texts::kShrank);
     m_source.close();
-    if (!m_copy.flush())
-        return fail(Fault::Copy, Texts::kUnwritable.arg(m_copy.errorString()));
     m_copy.close();
-    const Status synced = DurableFile::sync(m_staged);
-    if (!synced.ok())
-        return fail(Fault::Copy, Texts::kUnwritable.arg(synced.error()));
     m_complete = true;
     return true;
 }
 
-Status RestoreStage::check()
+Status RestoreStage::write(const QByteArray& chunk)
+{
+    // Written straight to the file, so that the system's own reason for a failure is at hand.
+    qsizetype done = 0;
+    while (done < chunk.size()) {
+        const ssize_t wrote = ::write(m_copy.handle(), chunk.constData() + done, size_t(chunk.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const int error = wrote < 0 ? errno : ENOSPC;
+            if (DiskRoom::isFull(error))
+                return fail(Fault::Copy, Texts::kDiskFull.arg(QFileInfo(m_staged).absolutePath()));
+            return fail(Fault::Copy, lines(Texts::kUnwritable, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        done += wrote;
+    }
+    return Status::success();
+}
+
+Status RestoreStage::rebuild()
 {
     if (!m_failure.ok())
         return m_failure;
     if (!m_complete)
         return Status::failure(Texts::kNotChecked);
+    if (!m_rebuilt.isEmpty())
+        return Status::success();
+    // Here, off the window's thread: forcing a large file to the disk takes its time. A write
+    // the system could not complete after all shows here.
+    if (const Status synced = DurableFile::sync(m_staged); !synced.ok())
+        return fail(Fault::Copy, lines(Texts::kUnwritable, synced.error()));
     if (hasOldFormatSignature(m_staged))
         return fail(Fault::Unsound, Texts::kOldFormat + QLatin1Char('\n') + Texts::kUnchanged);
-    Status sound = Status::success();
+    if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
+        return unsound(problem);
+
+    const QString rebuilt = DurableFile::temporaryBeside(m_userDatabase, QStringLiteral("rebuilding"));
+    UserRebuild::Outcome outcome;
     {
         auto opened = Connection::open(m_staged, Connection::Mode::ReadOnly);
-        if (!opened.ok())
-            return unsound(opened.error());
-        sound = integrityOf(opened.value()->db());
-        if (sound.ok())
-            sound = UserSchema::verify(opened.value()->db());
+        if (opened.ok())
+            outcome = rebuildFrom(opened.value()->db(), rebuilt);
+        else
+            outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error()};
     }
-    // A file in write-ahead mode leaves its side files behind a reader; the copy takes the
-    // database's name later, and they must not linger under the temporary one.
+    // The copy has served its purpose, and leaves room on the disk for the safety copy.
+    QFile::remove(m_staged);
     DurableFile::removeSideFiles(m_staged);
-    if (!sound.ok())
-        return unsound(sound.error());
-    m_checked = true;
-    return Status::success();
+    switch (outcome.fault) {
+    case UserRebuild::Fault::None:
+        m_rebuilt = rebuilt;
+        return Status::success();
+    case UserRebuild::Fault::Refused:
+        return unsound(outcome.reason, outcome.library);
+    case UserRebuild::Fault::Unwritable:
+        break;
+    }
+    return fail(Fault::Copy, lines(outcome.reason, outcome.library));
 }
 
 Status RestoreStage::installInto(UserDatabase& db)
 {
-    if (!m_checked)
+    if (m_rebuilt.isEmpty() || !m_failure.ok())
         return Status::failure(Texts::kNotChecked);
-    const Status replaced = db.replaceFile(m_staged);
+    const Status replaced = db.replaceFile(m_rebuilt);
     if (!replaced.ok())
         return fail(Fault::Copy, replaced.error());
     m_installed = true;
@@ -158,9 +253,8 @@ Status RestoreStage::fail(Fault fault, const QString& error)
     return m_failure;
 }
 
-Status RestoreStage::unsound(const QString& detail)
+Status RestoreStage::unsound(const QString& reason, const QString& library)
 {
-    // The technical detail last, for whoever supports the clinic.
     return fail(Fault::Unsound,
-                Texts::kUnsound + QLatin1Char('\n') + Texts::kUnchanged + QStringLiteral("\n\n") + detail);
+                lines(Texts::kUnsound + QLatin1Char('\n') + reason + QLatin1Char('\n') + Texts::kUnchanged, library));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskRoom.h"
 #include "Result.h"
 
 #include <QFile>
@@ -9,19 +10,26 @@
 
 class UserDatabase;
 
-// A file chosen for a restore on its way to becoming the user database. It is copied in
-// chunks, a step at a time, into a temporary file beside the user database; the copy is
-// checked; only a checked copy can take the database's place. The chosen file itself is
-// only ever read.
+// A file chosen for a restore on its way to the user database. It is copied in chunks, a step
+// at a time, into a temporary file beside the user database. The copy is checked, and its
+// rows of the program's tables are written into a new database made by the program's own
+// schema; only that rebuilt file can take the database's place, so nothing but the rows
+// comes over from the chosen file. The chosen file itself is only ever read.
 class RestoreStage {
 public:
     static constexpr qint64 kChunkBytes = 1 << 20;
 
     enum class Fault {
         None,
-        Copy,     // the file could not be read, or the copy not written
-        Unsound,  // the copy is no sound user database of this program
+        Copy,     // the file could not be read, or a copy not written
+        Unsound,  // the file is no sound user database of this program
     };
+
+    // Whether the volumes have room for the work: the user database's volume for the copy of
+    // source, the rebuilt file and the safety copy of the database; the backup folder's volume,
+    // when it is another, for the safety copy. Refused in Persian when not.
+    static Status checkRoom(const QString& source, const QString& userDatabase, const QString& backupFolder,
+                            const DiskRoom::VolumeOf& volumeOf = DiskRoom::volumeOf);
 
     // Opens the chosen file and makes the temporary copy beside userDatabase.
     static Result<std::unique_ptr<RestoreStage>> start(const QString& source, const QString& userDatabase,
@@ -31,32 +39,41 @@ public:
     RestoreStage(const RestoreStage&) = delete;
     RestoreStage& operator=(const RestoreStage&) = delete;
 
-    // Copies the next chunk; true once the whole file is copied and on the disk.
+    // Copies the next chunk; true once the whole file is copied.
     Result<bool> step();
 
-    // The copy must be an SQLite database that passes its integrity check and holds every
-    // table and column the program names. Fault::Unsound when it is not.
-    Status check();
+    // Checks the copy and writes the rebuilt file from it. The copy must be a whole SQLite
+    // file (its size as its header gives it) that passes SQLite's quick check, with every
+    // table and column the program names and rows the program's tables take; Fault::Unsound
+    // when it is not. Works with connections of its own, so it may run on another thread
+    // while nothing else touches this object.
+    Status rebuild();
 
-    // Puts the checked copy in the place of db's file (see UserDatabase::replaceFile).
+    // Puts the rebuilt file in the place of db's file (see UserDatabase::replaceFile).
     Status installInto(UserDatabase& db);
 
     Fault fault() const { return m_fault; }
     const QString& stagedPath() const { return m_staged; }
+    const QString& rebuiltPath() const { return m_rebuilt; }
 
 private:
-    RestoreStage(QString staged, qint64 chunkBytes) : m_staged(std::move(staged)), m_chunkBytes(chunkBytes) {}
+    RestoreStage(QString userDatabase, QString staged, qint64 chunkBytes)
+        : m_userDatabase(std::move(userDatabase)), m_staged(std::move(staged)), m_chunkBytes(chunkBytes)
+    {
+    }
+    Status write(const QByteArray& chunk);
     Status fail(Fault fault, const QString& error);
-    Status unsound(const QString& detail);
+    Status unsound(const QString& reason, const QString& library = {});
 
     QFile m_source;
     QFile m_copy;
+    QString m_userDatabase;
     QString m_staged;
+    QString m_rebuilt;
     qint64 m_chunkBytes;
     qint64 m_expected = 0;
     qint64 m_copied = 0;
     bool m_complete = false;
-    bool m_checked = false;
     bool m_installed = false;
     Fault m_fault = Fault::None;
     Status m_failure = Status::success();

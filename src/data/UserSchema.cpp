@@ -36,7 +36,24 @@ QStringList itemColumns(const QString& table)
     return columns;
 }
 
+QList<Table> tables()
+{
+    return {
+        {kIde, ideColumns()},
+        {kAnswer, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer)},
+        {kAnswer2, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer2)},
+        {kQus, {QStringLiteral("ID"), QStringLiteral("QUS")}},
+        {kTheme, themeColumns()},
+    };
+}
+
 namespace {
+
+namespace Texts {
+const QString kNoTable = QStringLiteral("جدول %1 در فايل نيست.");
+const QString kNoColumn = QStringLiteral("ستون %2 از جدول %1 در فايل نيست.");
+const QString kNoSettingsRow = QStringLiteral("جدول %1 رديف تنظيمات را ندارد.");
+}  // namespace Texts
 
 QString answerTableSql(const QString& table)
 {
@@ -102,29 +119,22 @@ Status create(QSqlDatabase db)
 
 Status verify(QSqlDatabase db)
 {
-    const QList<std::pair<QString, QStringList>> expected{
-        {kIde, ideColumns()},
-        {kAnswer, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer)},
-        {kAnswer2, QStringList{QStringLiteral("Code")} + itemColumns(kAnswer2)},
-        {kQus, {QStringLiteral("ID"), QStringLiteral("QUS")}},
-        {kTheme, themeColumns()},
-    };
-    for (const auto& [table, columns] : expected) {
+    for (const auto& [table, columns] : tables()) {
         const auto present = columnsOf(db, table);
         if (!present.ok())
             return present.status();
         if (present->isEmpty())
-            return Status::failure(QStringLiteral("missing table %1").arg(table));
+            return Status::failure(Texts::kNoTable.arg(table));
         for (const QString& column : columns) {
             if (!present->contains(column))
-                return Status::failure(QStringLiteral("missing column %1.%2").arg(table, column));
+                return Status::failure(Texts::kNoColumn.arg(table, column));
         }
     }
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM \"Theme\"")) || !query.next())
         return Status::failure(query.lastError().text());
     if (query.value(0).toInt() < 1)
-        return Status::failure(QStringLiteral("the settings row is missing"));
+        return Status::failure(Texts::kNoSettingsRow.arg(kTheme));
     return Status::success();
 }
 

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Layout of the user database "Torv.mdb". The program itself never changes it; the
-// build tool makes the seed file from it and start-up checks a user's file against it.
+// build tool makes the seed file from it, a restore makes a new file from it for the rows it
+// takes back, and start-up checks a user's file against it.
 namespace UserSchema {
 
 inline const QString kIde = QStringLiteral("IDE");
@@ -25,9 +26,18 @@ QStringList themeColumns();
 // Item columns of a table: "1" to "100" for Answer, "101" to "175" for Answer2.
 QStringList itemColumns(const QString& table);
 
+// A table and the columns the program names in it, in the order create() makes them.
+struct Table {
+    QString name;
+    QStringList columns;
+};
+// The five tables, in the order create() makes them.
+QList<Table> tables();
+
 // Makes the five tables; the caller wraps it in a transaction.
 Status create(QSqlDatabase db);
-// Every table and column the program names must be there.
+// Every table and column the program names must be there, and a settings row; the reason
+// given when not is in Persian and names the table and column.
 Status verify(QSqlDatabase db);
 
 }  // namespace UserSchema

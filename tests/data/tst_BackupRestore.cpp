@@ -147,7 +147,7 @@ void TstBackupRestore::stageCopiesInChunksAndPassesASoundFile()
     QVERIFY2(stage.ok(), qPrintable(stage.error()));
     QCOMPARE(runToEnd(*stage.value()), int((bytes.size() + 4095) / 4096) + 1);
     QCOMPARE(readFile(stage.value()->stagedPath()), bytes);
-    QVERIFY(stage.value()->check().ok());
+    QVERIFY(stage.value()->rebuild().ok());
     QCOMPARE(readFile(source), bytes);  // the chosen file is only read
     const QString staged = stage.value()->stagedPath();
     stage.value().reset();
@@ -169,7 +169,7 @@ void TstBackupRestore::sourceShrinkingDuringTheCopyFails()
     QString error;
     QCOMPARE(runToEnd(*stage.value(), &error), -1);
     QCOMPARE(stage.value()->fault(), RestoreStage::Fault::Copy);
-    QVERIFY(!stage.value()->check().ok());
+    QVERIFY(!stage.value()->rebuild().ok());
     QVERIFY(!stage.value()->installInto(env.db()).ok());
     stage.value().reset();
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
@@ -226,7 +226,7 @@ void TstBackupRestore::unsoundFilesAreRefused()
     auto stage = RestoreStage::start(source, env.db().path());
     QVERIFY(stage.ok());
     QVERIFY(runToEnd(*stage.value()) > 0);
-    const Status checked = stage.value()->check();
+    const Status checked = stage.value()->rebuild();
     QVERIFY(!checked.ok());
     QCOMPARE(stage.value()->fault(), RestoreStage::Fault::Unsound);
     QVERIFY2(checked.error().startsWith(says), qPrintable(checked.error()));
@@ -251,7 +251,7 @@ void TstBackupRestore::installPutsTheFileInPlaceForTheOpenDatabase()
     QVERIFY(runToEnd(*stage.value()) > 0);
     // Not before it has been checked.
     QVERIFY(!stage.value()->installInto(env.db()).ok());
-    QVERIFY(stage.value()->check().ok());
+    QVERIFY(stage.value()->rebuild().ok());
     QVERIFY2(stage.value()->installInto(env.db()).ok(), qPrintable(env.db().path()));
     stage.value().reset();
 

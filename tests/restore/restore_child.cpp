@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
     if (!runSlowly(*stage.value(), pause))
         return 1;
     reached("checking");
-    const Status sound = stage.value()->check();
+    const Status sound = stage.value()->rebuild();
     if (!sound.ok())
         return failed(sound);
 

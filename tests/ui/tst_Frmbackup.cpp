@@ -1,11 +1,13 @@
 #include "Frmbackup.h"
 #include "FrmTest.h"
 #include "ListGrid.h"
+#include "RestoreStage.h"
 #include "ShellFixture.h"
 #include "Twips.h"
 #include "UserDataFixtures.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +136,8 @@ private Q_SLOTS:
     void restoreAnsweredNoOrFromNowhere();
     void restoreStopsWhenAWindowStaysOpen();
     void restoreFailingPartWayKeepsTheDatabase();
+    void slowRebuildLeavesTheWindowResponsive();
+    void restoreWithoutRoomIsRefusedUpFront();
 };
 
 void TstFrmbackup::opensAloneAndBringsTheMainWindowBack()
@@ -507,6 +511,72 @@ void TstFrmbackup::restoreFailingPartWayKeepsTheDatabase()
     QCOMPARE(contents(f.env->db().db()), before);
     QCOMPARE(f.userFiles(), QStringList({QStringLiteral("Torv"), QStringLiteral("Torv.mdb")}));
     QVERIFY(f.env->db().examinees().add(examinee(QStringLiteral("2"))).ok());  // still in use
+}
+
+void TstFrmbackup::slowRebuildLeavesTheWindowResponsive()
+{
+    BackupWindow f;
+    QTemporaryDir out;
+    const QString source = out.filePath(QStringLiteral("large.Torv"));
+    QVERIFY(makeUserDatabase(source, {QStringLiteral("7"), QStringLiteral("8")}));
+    const QString wanted = contentsOf(source);
+    // A check that takes as long as that of a file of many hundred megabytes.
+    QAtomicInt rebuilding = 0;
+    f.w->setRebuild([&rebuilding](RestoreStage& stage) {
+        rebuilding = 1;
+        QThread::msleep(2000);
+        return stage.rebuild();
+    });
+    QElapsedTimer sinceTick;
+    qint64 longestWait = 0;
+    QTimer tick;
+    tick.setInterval(50);
+    connect(&tick, &QTimer::timeout, [&] { longestWait = std::max(longestWait, sinceTick.restart()); });
+    QElapsedTimer took;
+    took.start();
+    sinceTick.start();
+    tick.start();
+
+    f.box("Text2")->setText(source);
+    f.env->dialogs->answers.enqueue(Dialogs::Answer::Yes);
+    f.button("VisualButtonEx3")->click();
+    QTRY_VERIFY(rebuilding.loadRelaxed() == 1);
+    // Working, and locked until the work ends.
+    QVERIFY(f.w->copying());
+    QCOMPARE(f.w->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(!f.button("VisualButtonEx3")->isEnabled());
+    QVERIFY(!f.w->close());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.w->copying(), 20000);
+    tick.stop();
+
+    QVERIFY(took.elapsed() >= 2000);
+    QVERIFY2(longestWait <= 200, qPrintable(QString::number(longestWait)));
+    expectBox(f.lastBox(), kRestoreDone, kTitle, Icon::None);
+    QCOMPARE(contents(f.env->db().db()), wanted);
+    QCOMPARE(f.userFiles(), QStringList{QStringLiteral("Torv.mdb")});
+}
+
+void TstFrmbackup::restoreWithoutRoomIsRefusedUpFront()
+{
+    BackupWindow f;
+    QTemporaryDir out;
+    const QString source = out.filePath(QStringLiteral("other.Torv"));
+    QVERIFY(makeUserDatabase(source, {QStringLiteral("7")}));
+    const QString before = contents(f.env->db().db());
+    bool asked = false;
+    f.w->setRebuild([&asked](RestoreStage& stage) {
+        asked = true;
+        return stage.rebuild();
+    });
+    f.w->setVolumes([](const QString&) { return DiskRoom::Volume{QStringLiteral("disk"), 1024}; });
+
+    f.restoreFrom(source);
+    QVERIFY2(f.lastBox().text.startsWith(QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه ") +
+                                         QFileInfo(f.env->db().path()).absolutePath()),
+             qPrintable(f.lastBox().text));
+    QCOMPARE(f.lastBox().icon, Icon::Warning);
+    QVERIFY(!asked);
+    expectRefusedAndUnchanged(f, before, {});
 }
 
 QTEST_MAIN(TstFrmbackup)

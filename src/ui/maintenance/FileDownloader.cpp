@@ -1,5 +1,6 @@
 #include "FileDownloader.h"
 
+#include "DiskRoom.h"
 #include "HttpClient.h"
 #include "HttpTransfer.h"
 #include "NumberText.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -54,16 +54,7 @@ constexpr qint64 kChunkSize = 1024;
 
 qint64 freeBytesOnVolume(const QString& folder)
 {
-    // The folder may not be there yet; its volume is that of the nearest folder that is.
-    QString existing = folder;
-    while (!QFileInfo::exists(existing)) {
-        const QString up = QFileInfo(existing).absolutePath();
-        if (up == existing)
-            return -1;
-        existing = up;
-    }
-    const QStorageInfo volume(existing);
-    return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
+    return DiskRoom::volumeOf(folder).free;
 }
 
 // The length the reply announces: the number its Content-Length begins with, or -1. One beyond

@@ -108,10 +108,15 @@ Frmbackup::Frmbackup(std::shared_ptr<AppContext> context, QWidget* owner)
     m_tick.start();
     m_stepper.setInterval(0);
     connect(&m_stepper, &QTimer::timeout, this, &Frmbackup::runStep);
+    m_rebuild = [](RestoreStage& stage) { return stage.rebuild(); };
 }
 
-// Declared here, where the copies' types are complete.
-Frmbackup::~Frmbackup() = default;
+Frmbackup::~Frmbackup()
+{
+    // The worker uses the stage, which goes with this window.
+    if (m_worker)
+        m_worker->wait();
+}
 
 void Frmbackup::buildWidgets()
 {
@@ -297,6 +302,12 @@ void Frmbackup::restore()
         say(Texts::kRestoreRefused, AppInfo::kTitle, Dialogs::Icon::None);
         return;
     }
+    const Status room = RestoreStage::checkRoom(*source, m_context->userDb->path(), m_context->paths.backupDir(),
+                                                m_volumeOf);
+    if (!room.ok()) {
+        say(room.error(), AppInfo::kTitle, Dialogs::Icon::Warning);
+        return;
+    }
     // The chosen file is copied beside the database and checked before anything else happens.
     auto stage = RestoreStage::start(*source, m_context->userDb->path());
     if (!stage.ok()) {
@@ -305,12 +316,22 @@ void Frmbackup::restore()
     }
     m_stage = std::move(stage.value());
     setCopying(true);
-    runInSteps([this] { return m_stage->step(); }, [this] { restoreStaged(); });
+    runInSteps([this] { return m_stage->step(); }, [this] { rebuildStaged(); });
 }
 
-void Frmbackup::restoreStaged()
+void Frmbackup::rebuildStaged()
 {
-    const Status sound = m_stage->check();
+    // Reading a large file through takes long; the window goes on meanwhile, still locked.
+    m_worker = QThread::create([this, stage = m_stage.get(), rebuild = m_rebuild] { m_rebuilt = rebuild(*stage); });
+    m_worker->setParent(this);
+    connect(m_worker, &QThread::finished, this, &Frmbackup::restoreRebuilt);
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->start();
+}
+
+void Frmbackup::restoreRebuilt()
+{
+    const Status sound = std::exchange(m_rebuilt, Status::success());
     if (!sound.ok()) {
         const bool unsound = m_stage->fault() == RestoreStage::Fault::Unsound;
         endCopying();

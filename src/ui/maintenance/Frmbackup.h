@@ -1,8 +1,11 @@
 #pragma once
 
 #include "AppContext.h"
+#include "DiskRoom.h"
 #include "Result.h"
 
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,8 +22,9 @@ class RestoreStage;
 
 // The backup window: copies the user database into a backup file and restores it from one.
 // It stands alone while it is open (the main window goes away meanwhile) and brings the main
-// window back, loaded anew, however it closes. Copies run in steps from the event loop, so
-// the window stays responsive; meanwhile its buttons are off and it refuses to close.
+// window back, loaded anew, however it closes. Copies run in steps from the event loop and
+// the restore's check and rebuild on a thread of their own, so the window stays responsive;
+// meanwhile its buttons are off and it refuses to close.
 class Frmbackup : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +36,11 @@ public:
     // The name the backup picker offers: the date the window opened, the time of its last tick.
     QString defaultBackupName() const;
     bool copying() const { return m_copying; }
+
+    // How a restore checks and rebuilds the staged file, on its worker thread.
+    using Rebuild = std::function<Status(RestoreStage& stage)>;
+    void setRebuild(Rebuild rebuild) { m_rebuild = std::move(rebuild); }
+    void setVolumes(DiskRoom::VolumeOf volumeOf) { m_volumeOf = std::move(volumeOf); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,7 +64,8 @@ private:
     void restore();
 
     void startBackup(const QString& target);
-    void restoreStaged();
+    void rebuildStaged();
+    void restoreRebuilt();
     void installStaged();
     void endCopying();
 
@@ -85,6 +95,10 @@ private:
     bool m_copying = false;
     std::unique_ptr<BackupCopy> m_copy;
     std::unique_ptr<RestoreStage> m_stage;
+    Rebuild m_rebuild;
+    DiskRoom::VolumeOf m_volumeOf = DiskRoom::volumeOf;
+    QPointer<QThread> m_worker;
+    Status m_rebuilt = Status::success();  // written by the worker, read once it has finished
 
     QWidget* m_panel = nullptr;            // Resizer1
     QLineEdit* m_target = nullptr;         // Text1

@@ -1,0 +1,325 @@
+#include "UserRebuild.h"
+
+#include "Connection.h"
+#include "DurableFile.h"
+#include "Sql.h"
+#include "SqliteRows.h"
+#include "UserSchema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace UserRebuild {
+
+namespace {
+
+namespace Texts {
+const QString kNotWhole = QStringLiteral("در جدول %1 مقدار ستون %2 عدد صحيح نيست.");
+const QString kEmpty = QStringLiteral("در جدول %1 رديفي هست که ستون %2 آن خالي است.");
+const QString kTwice = QStringLiteral("در جدول %1 مقدار %3 در ستون %2 بيش از يک بار آمده است.");
+const QString kOutOfRule = QStringLiteral("در جدول %1 مقدار ستون %2 در محدوده مجاز نيست.");
+const QString kRowRefused = QStringLiteral("رديفي از جدول %1 در جدول برنامه جا نگرفت.");
+const QString kUnreadable = QStringLiteral("جدول %1 از فايل انتخاب شده خوانده نشد.");
+const QString kDiskFull = QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.");
+const QString kNotWritten = QStringLiteral("فايل تازه اطلاعات در پوشه %1 نوشته نشد.");
+const QString kNotSound = QStringLiteral("فايل تازه اطلاعات در پوشه %1 سالم نوشته نشد.");
+}  // namespace Texts
+
+const QString kId = QStringLiteral("ID");
+const QString kCode = QStringLiteral("Code");
+
+// What the program's columns hold, beyond taking any value as their type takes it.
+enum class Rule {
+    Any,
+    Key,     // a whole number, once in its table
+    Code,    // an examinee code: never empty
+    Flag,    // 0 or 1
+    Colour,  // a 32-bit whole number
+};
+
+Rule ruleOf(const QString& table, const QString& column)
+{
+    if (column == kId)
+        return Rule::Key;
+    if (column == kCode)
+        return Rule::Code;
+    if (table != UserSchema::kTheme)
+        return Rule::Any;
+    if (column == QLatin1String("Logo"))
+        return Rule::Flag;
+    if (column.size() == 2 && column.startsWith(QLatin1Char('T')))
+        return Rule::Colour;
+    return Rule::Any;
+}
+
+// The whole number an integer column makes of the value; none when it would keep it as it is.
+std::optional<qint64> wholeNumber(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(statement, column);
+        if (value == std::trunc(value) && std::fabs(value) < 9.0e18)
+            return static_cast<qint64>(value);
+        return std::nullopt;
+    }
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const qint64 value = SqliteRows::text(statement, column).trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool within(const std::optional<qint64>& value, qint64 low, qint64 high)
+{
+    return value && *value >= low && *value <= high;
+}
+
+// A prepared statement, finalized with this object.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        m_prepared = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_statement, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_prepared == SQLITE_OK; }
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    int m_prepared = SQLITE_ERROR;
+};
+
+QString libraryText(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+class Writer {
+public:
+    Writer(sqlite3* from, sqlite3* to, QString folder) : m_from(from), m_to(to), m_folder(std::move(folder)) {}
+
+    Outcome table(const UserSchema::Table& table);
+    Outcome sequence();
+    Outcome exec(const char* sql);
+    Outcome unwritable(int code, const QString& library) const;
+
+private:
+    Outcome refused(const QString& reason, const QString& library = {}) const
+    {
+        return {Fault::Refused, reason, library};
+    }
+    std::optional<Outcome> breaksRule(const QString& table, const QString& column, sqlite3_stmt* row, int i) const;
+    Outcome insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, int code) const;
+
+    sqlite3* m_from;
+    sqlite3* m_to;
+    QString m_folder;
+};
+
+Outcome Writer::exec(const char* sql)
+{
+    const int code = sqlite3_exec(m_to, sql, nullptr, nullptr, nullptr);
+    return code == SQLITE_OK ? Outcome{} : unwritable(code, libraryText(m_to));
+}
+
+Outcome Writer::unwritable(int code, const QString& library) const
+{
+    if ((code & 0xff) == SQLITE_FULL)
+        return {Fault::Unwritable, Texts::kDiskFull.arg(m_folder), {}};
+    return {Fault::Unwritable, Texts::kNotWritten.arg(m_folder), library};
+}
+
+std::optional<Outcome> Writer::breaksRule(const QString& table, const QString& column, sqlite3_stmt* row, int i) const
+{
+    switch (ruleOf(table, column)) {
+    case Rule::Any:
+        return std::nullopt;
+    case Rule::Key:
+        // A key left empty would be given a new number: the row would not keep its ID.
+        if (sqlite3_column_type(row, i) == SQLITE_NULL)
+            return refused(Texts::kNotWhole.arg(table, column));
+        return std::nullopt;
+    case Rule::Code:
+        if (SqliteRows::text(row, i).trimmed().isEmpty())
+            return refused(Texts::kEmpty.arg(table, column));
+        return std::nullopt;
+    case Rule::Flag:
+        if (!within(wholeNumber(row, i), 0, 1))
+            return refused(Texts::kOutOfRule.arg(table, column));
+        return std::nullopt;
+    case Rule::Colour:
+        if (!within(wholeNumber(row, i), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+            return refused(Texts::kOutOfRule.arg(table, column));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, int code) const
+{
+    const QString library = libraryText(m_to);
+    // The program's tables have one key and one unique column each, and only the key is typed.
+    const auto valueOf = [&](const QString& column) { return SqliteRows::text(row, int(table.columns.indexOf(column))); };
+    switch (code) {
+    case SQLITE_MISMATCH:
+        return refused(Texts::kNotWhole.arg(table.name, kId));
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return refused(Texts::kTwice.arg(table.name, kId, valueOf(kId)));
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return refused(Texts::kTwice.arg(table.name, kCode, valueOf(kCode)));
+    default:
+        if ((code & 0xff) == SQLITE_CONSTRAINT)
+            return refused(Texts::kRowRefused.arg(table.name), library);
+        return unwritable(code, library);
+    }
+}
+
+Outcome Writer::table(const UserSchema::Table& table)
+{
+    QStringList columns;
+    for (const QString& column : table.columns)
+        columns << Sql::ident(column);
+    const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), Sql::ident(table.name));
+    // In the order of the file, so that the first settings row stays the first; a view or a
+    // table without row numbers is read as it comes.
+    auto reading = std::make_unique<Statement>(m_from, select + QStringLiteral(" ORDER BY rowid"));
+    if (!reading->ok())
+        reading = std::make_unique<Statement>(m_from, select);
+    const Statement& read = *reading;
+    if (!read.ok())
+        return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    Statement write(m_to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(Sql::ident(table.name), columns.join(u','), marks.join(u',')));
+    if (!write.ok())
+        return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(read.get())) == SQLITE_ROW) {
+        for (int i = 0; i < int(columns.size()); ++i) {
+            // Bound as it is stored; the program's column then takes it as its type takes it.
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+            if (auto broken = breaksRule(table.name, table.columns.at(i), read.get(), i))
+                return *broken;
+        }
+        if (sqlite3_step(write.get()) != SQLITE_DONE)
+            return insertFailed(table, read.get(), sqlite3_extended_errcode(m_to));
+        sqlite3_reset(write.get());
+    }
+    if (stepped != SQLITE_DONE)
+        return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
+    return {};
+}
+
+Outcome Writer::sequence()
+{
+    // The file may have given out numbers beyond its highest ID; they are not given again.
+    Statement read(m_from, QStringLiteral("SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = ?"));
+    if (!read.ok())
+        return {};  // no numbering kept there: the highest ID stands for it
+    const QByteArray ide = UserSchema::kIde.toUtf8();
+    sqlite3_bind_text(read.get(), 1, ide.constData(), int(ide.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(read.get()) != SQLITE_ROW || sqlite3_column_type(read.get(), 0) != SQLITE_INTEGER)
+        return {};
+    const sqlite3_int64 seq = sqlite3_column_int64(read.get(), 0);
+    for (const char* sql : {"UPDATE \"sqlite_sequence\" SET \"seq\" = ?1 WHERE \"name\" = ?2 AND \"seq\" < ?1",
+                            "INSERT INTO \"sqlite_sequence\" (\"name\", \"seq\") SELECT ?2, ?1 "
+                            "WHERE NOT EXISTS (SELECT 1 FROM \"sqlite_sequence\" WHERE \"name\" = ?2)"}) {
+        Statement write(m_to, QString::fromLatin1(sql));
+        if (!write.ok())
+            return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+        sqlite3_bind_int64(write.get(), 1, seq);
+        sqlite3_bind_text(write.get(), 2, ide.constData(), int(ide.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(write.get()) != SQLITE_DONE)
+            return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+    }
+    return {};
+}
+
+// Fills the empty file at target; its connection is closed on return.
+Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
+{
+    auto connection = Connection::open(target, Connection::Mode::ReadWrite);
+    if (!connection.ok())
+        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), connection.error()};
+    const QSqlDatabase db = connection.value()->db();
+    Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder);
+    Outcome outcome = writer.exec("BEGIN");
+    if (!outcome.ok())
+        return outcome;
+    if (const Status made = UserSchema::create(db); !made.ok())
+        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), made.error()};
+    for (const UserSchema::Table& table : UserSchema::tables()) {
+        outcome = writer.table(table);
+        if (!outcome.ok())
+            return outcome;
+    }
+    outcome = writer.sequence();
+    if (outcome.ok())
+        outcome = writer.exec("COMMIT");
+    if (!outcome.ok())
+        return outcome;
+    if (const Status sound = structureOf(db, false); !sound.ok())
+        return {Fault::Unwritable, Texts::kNotSound.arg(folder), sound.error()};
+    return {};
+}
+
+}  // namespace
+
+Outcome make(QSqlDatabase from, const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    {
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return {Fault::Unwritable, Texts::kNotWritten.arg(folder), file.errorString()};
+    }
+    Outcome outcome = fill(from, target, folder);
+    if (outcome.ok()) {
+        if (const Status synced = DurableFile::sync(target); !synced.ok())
+            outcome = {Fault::Unwritable, Texts::kNotWritten.arg(folder), synced.error()};
+    }
+    if (!outcome.ok()) {
+        QFile::remove(target);
+        DurableFile::removeSideFiles(target);
+    }
+    return outcome;
+}
+
+Status structureOf(QSqlDatabase db, bool quick)
+{
+    QSqlQuery query(db);
+    if (!query.exec(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")))
+        return Status::failure(query.lastError().text());
+    QStringList problems;
+    while (query.next()) {
+        const QString line = query.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    if (!problems.isEmpty())
+        return Status::failure(problems.mid(0, 3).join(QLatin1Char('\n')));
+    return Status::success();
+}
+
+}  // namespace UserRebuild

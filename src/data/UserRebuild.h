@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A new user database made by the program's own schema and filled with the rows of the five
+// tables of another file, read by the column names the program knows. Nothing else of that
+// file comes along: none of its triggers, views, indexes, constraints, other tables or
+// columns, so nothing in it can act on the program's data later.
+namespace UserRebuild {
+
+enum class Fault {
+    None,
+    Refused,     // a row does not fit the program's tables, or could not be read
+    Unwritable,  // the new file could not be written
+};
+
+struct Outcome {
+    Fault fault = Fault::None;
+    QString reason;   // in Persian, naming the table and column where there is one
+    QString library;  // SQLite's or the system's own text, when it has one to add
+
+    bool ok() const { return fault == Fault::None; }
+};
+
+// Writes target, which must not exist yet, in one transaction: every ID kept, values as the
+// program's columns take them, and the examinee numbering where the other file had it. The
+// written file must pass SQLite's integrity check. On any failure target is removed again.
+Outcome make(QSqlDatabase from, const QString& target);
+
+// SQLite's own check of a file's structure, the quick or the full one; the failure carries
+// its first findings.
+Status structureOf(QSqlDatabase db, bool quick);
+
+}  // namespace UserRebuild
