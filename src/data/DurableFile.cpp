@@ -1,5 +1,6 @@
 #include "DurableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -8,16 +9,18 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DurableFile {
-
-namespace {
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 Status syncPath(const QString& path, int flags)
 {
@@ -56,6 +59,24 @@ void removeSideFiles(const QString& database)
 {
     for (const char* side : {"-journal", "-wal", "-shm"})
         QFile::remove(database + QLatin1String(side));
+}
+
+int lockNamed(int fd, const QString& path, bool wait)
+{
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0)
+        return errno;
+    // Files are removed only by whoever holds their lock, so a file locked here that still
+    // stands under its name stays there until the lock is given up.
+    struct stat open {};
+    struct stat named {};
+    const bool same = ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+                      open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return same ? 0 : ENOENT;
+}
+
+QString diskFullText(const QString& path)
+{
+    return QStringLiteral("جاي خالي روي ديسک کافي نيست و فايل نوشته نشد:\n%1").arg(QDir::toNativeSeparators(path));
 }
 
 }  // namespace DurableFile

@@ -60,15 +60,19 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
         return Status::failure(Texts::kMissing.arg(source));
     if (!info.isFile())
         return Status::failure(Texts::kNotAFile.arg(source));
-    std::unique_ptr<RestoreStage> stage(
-        new RestoreStage(DurableFile::temporaryBeside(userDatabase, QStringLiteral("restoring")), std::max<qint64>(1, chunkBytes)));
+    std::unique_ptr<RestoreStage> stage(new RestoreStage(QString(), std::max<qint64>(1, chunkBytes)));
     // The chosen file is opened first: a file that cannot be read leaves nothing behind.
     stage->m_source.setFileName(source);
     if (!stage->m_source.open(QIODevice::ReadOnly))
         return stage->fail(Fault::Copy, Texts::kUnreadable.arg(stage->m_source.errorString()));
     stage->m_expected = stage->m_source.size();
+    auto claim = LockedTemporary::createBeside(userDatabase, QStringLiteral("restoring"));
+    if (!claim.ok())
+        return stage->fail(Fault::Copy, Texts::kUnwritable.arg(claim.error()));
+    stage->m_claim = std::move(claim.value());
+    stage->m_staged = stage->m_claim.path();
     stage->m_copy.setFileName(stage->m_staged);
-    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
         return stage->fail(Fault::Copy, Texts::kUnwritable.arg(stage->m_copy.errorString()));
     return stage;
 }
@@ -77,7 +81,7 @@ RestoreStage::~RestoreStage()
 {
     m_source.close();
     m_copy.close();
-    if (!m_installed) {
+    if (!m_installed && !m_staged.isEmpty()) {
         QFile::remove(m_staged);
         DurableFile::removeSideFiles(m_staged);
     }
@@ -142,7 +146,7 @@ Status RestoreStage::installInto(UserDatabase& db)
 {
     if (!m_checked)
         return Status::failure(Texts::kNotChecked);
-    const Status replaced = db.replaceFile(m_staged);
+    const Status replaced = db.replaceFile(m_staged, std::move(m_claim));
     if (!replaced.ok())
         return fail(Fault::Copy, replaced.error());
     m_installed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LockedTemporary.h"
 #include "Result.h"
 
 #include <QFile>
@@ -51,6 +52,7 @@ private:
 
     QFile m_source;
     QFile m_copy;
+    LockedTemporary m_claim;  // keeps the start-up sweep of another instance off the copy
     QString m_staged;
     qint64 m_chunkBytes;
     qint64 m_expected = 0;
