@@ -150,11 +150,6 @@ QString recordPath(const AppPaths& paths)
     return QDir(paths.userDataDir).filePath(QStringLiteral("temporaries.list"));
 }
 
-bool isTemporaryName(const QString& fileName)
-{
-    return temporaryPattern().match(fileName).hasMatch();
-}
-
 Result<LockedTemporary> createTemporary(const AppPaths& paths, const QString& path, const QString& kind)
 {
     if (isSweptFolder(paths, QFileInfo(path).absolutePath()))

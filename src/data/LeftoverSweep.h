@@ -9,13 +9,10 @@
 
 // The temporary files that killed runs leave behind (a backup's or a restore's copy, the
 // kept old database, their SQLite side files) are removed at the next start. Those in the
-// user data folder and the backup folder are found by their names; one made anywhere else
-// is noted first in a record in the user data folder, and found through it.
+// user data folder and the backup folder are found by their names,
+// <name>.<32 hex digits>.<kind>; one made anywhere else is noted first in a record in the
+// user data folder, and found through it. Files that only look alike stay.
 namespace LeftoverSweep {
-
-// Whether a file name is of the form the program gives its temporaries:
-// <name>.<32 hex digits>.<kind>, or one of SQLite's side files of such a file.
-bool isTemporaryName(const QString& fileName);
 
 // A claimed temporary beside path, as LockedTemporary::createBeside makes it. Where the
 // sweep would not come upon it, its name goes into the record before the file is made.
@@ -29,6 +26,5 @@ QString recordPath(const AppPaths& paths);
 // Removes every leftover temporary of the two folders and of the record, passing over any
 // that a running instance holds (see LockedTemporary). What it removed, for the log.
 QStringList sweep(const AppPaths& paths);
-
 
 }  // namespace LeftoverSweep
