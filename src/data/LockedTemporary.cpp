@@ -42,28 +42,25 @@ Result<LockedTemporary> LockedTemporary::createBeside(const QString& path, const
 
 Result<LockedTemporary> LockedTemporary::create(const QString& temporary)
 {
-    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Status::failure(DurableFile::systemError(errno));
-    const int error = DurableFile::lockNamed(fd, temporary, false);
-    if (error != 0) {
-        ::close(fd);
-        return Status::failure(DurableFile::systemError(error));
-    }
-    return LockedTemporary(temporary, fd);
+    return lock(::open(QFile::encodeName(temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666),
+                temporary);
 }
 
 Result<LockedTemporary> LockedTemporary::claim(const QString& temporary)
 {
-    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return lock(::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), temporary);
+}
+
+Result<LockedTemporary> LockedTemporary::lock(int fd, const QString& path)
+{
     if (fd < 0)
         return Status::failure(DurableFile::systemError(errno));
-    const int error = DurableFile::lockNamed(fd, temporary, false);
+    const int error = DurableFile::lockNamed(fd, path, false);
     if (error != 0) {
         ::close(fd);
         return Status::failure(DurableFile::systemError(error));
     }
-    return LockedTemporary(temporary, fd);
+    return LockedTemporary(path, fd);
 }
 
 void LockedTemporary::release()

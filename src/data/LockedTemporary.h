@@ -38,6 +38,8 @@ public:
 
 private:
     LockedTemporary(QString path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+    // Takes over fd, open on path (or the failed open's -1), and locks it.
+    static Result<LockedTemporary> lock(int fd, const QString& path);
 
     QString m_path;
     int m_fd = -1;

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "ChildOutput.h"
 #include "LeftoverSweep.h"
 #include "Startup.h"
 #include "TestEnv.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,23 +20,6 @@ using namespace UserDataFixtures;
 namespace {
 
 const QString kTag = QStringLiteral("0123456789abcdef0123456789abcdef");
-
-// Reads the child's output until it says word.
-bool waitFor(QProcess& child, const QByteArray& word)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000) {
-        while (child.canReadLine()) {
-            if (child.readLine().trimmed() == word)
-                return true;
-        }
-        if (child.state() == QProcess::NotRunning)
-            return false;
-        child.waitForReadyRead(50);
-    }
-    return false;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -132,7 +115,7 @@ void TstLeftovers::nextStartRemovesWhatKilledCopiesLeftAndNothingElse()
     for (const QStringList& run : runs) {
         QProcess child;
         child.start(QStringLiteral(TORV_COPY_CHILD), run);
-        QVERIFY2(waitFor(child, "copying"), child.readAllStandardError().constData());
+        QVERIFY2(waitForLine(child, "copying"), child.readAllStandardError().constData());
         child.kill();
         QVERIFY(child.waitForFinished(10000));
     }
@@ -153,7 +136,7 @@ void TstLeftovers::nextStartRemovesWhatKilledCopiesLeftAndNothingElse()
     QProcess running;
     running.start(QStringLiteral(TORV_COPY_CHILD),
                   {QStringLiteral("hold"), live, elsewhere.filePath(QStringLiteral("f.Torv")), chosen});
-    QVERIFY2(waitFor(running, "holding"), running.readAllStandardError().constData());
+    QVERIFY2(waitForLine(running, "holding"), running.readAllStandardError().constData());
     const QStringList inUse = without(everything(root.path()), kept + left);
     QVERIFY(hasMatch(inUse, "^elsewhere/f\\.Torv\\.[0-9a-f]{32}\\.partial$"));
     QVERIFY(hasMatch(inUse, "^user/Torv\\.mdb\\.[0-9a-f]{32}\\.restoring$"));
