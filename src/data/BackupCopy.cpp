@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -31,14 +30,6 @@ QString errorOf(sqlite3* db, int code)
     return QString::fromUtf8(sqlite3_errstr(code));
 }
 
-bool isDiskFull(sqlite3* db, int code)
-{
-    if ((code & 0xff) == SQLITE_FULL)
-        return true;
-    // Where the room runs out only as the pages are forced to the disk.
-    const int system = db ? sqlite3_system_errno(db) : 0;
-    return (code & 0xff) == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT);
-}
 
 }  // namespace
 
@@ -131,7 +122,9 @@ Status BackupCopy::fail(const QString& error)
 
 Status BackupCopy::failAt(int code)
 {
-    return fail(isDiskFull(m_destination, code) ? DurableFile::diskFullText(m_target) : errorOf(m_destination, code));
+    // SQLite reports a disk without room (ENOSPC) as SQLITE_FULL.
+    const bool full = (code & 0xff) == SQLITE_FULL;
+    return fail(full ? DurableFile::diskFullText(m_target) : errorOf(m_destination, code));
 }
 
 void BackupCopy::abandon()

@@ -15,8 +15,10 @@
 
 namespace DurableFile {
 
-QString systemError(int error)
+QString systemError(int error, const QString& path)
 {
+    if (error == ENOSPC || error == EDQUOT)
+        return diskFullText(path);
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -26,12 +28,12 @@ Status syncPath(const QString& path, int flags)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
-        return Status::failure(systemError(errno));
+        return Status::failure(systemError(errno, path));
     const int synced = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (synced != 0)
-        return Status::failure(systemError(error));
+        return Status::failure(systemError(error, path));
     return Status::success();
 }
 
@@ -50,7 +52,7 @@ Status sync(const QString& path)
 Status replace(const QString& from, const QString& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return Status::failure(systemError(errno));
+        return Status::failure(systemError(errno, to));
     // Without this the rename itself may be lost with the power, leaving the old file.
     return syncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
 }

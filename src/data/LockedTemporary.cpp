@@ -54,11 +54,11 @@ Result<LockedTemporary> LockedTemporary::claim(const QString& temporary)
 Result<LockedTemporary> LockedTemporary::lock(int fd, const QString& path)
 {
     if (fd < 0)
-        return Status::failure(DurableFile::systemError(errno));
+        return Status::failure(DurableFile::systemError(errno, path));
     const int error = DurableFile::lockNamed(fd, path, false);
     if (error != 0) {
         ::close(fd);
-        return Status::failure(DurableFile::systemError(error));
+        return Status::failure(DurableFile::systemError(error, path));
     }
     return LockedTemporary(path, fd);
 }
