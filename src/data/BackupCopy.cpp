@@ -1,6 +1,7 @@
 #include "BackupCopy.h"
 
 #include "DurableFile.h"
+#include "LeftoverSweep.h"
 #include "Sql.h"
 #include "UserDatabase.h"
 
@@ -20,10 +21,15 @@ const QString kNoFolder = QStringLiteral("پوشه مقصد وجود ندارد:
 const QString kNotOpen = QStringLiteral("فايل اطلاعات برنامه باز نيست.");
 }  // namespace Texts
 
+// SQLite's word for a failure: the connection's message only where it belongs to that
+// failure. The online backup's steps leave the destination's message unset ("not an error").
 QString errorOf(sqlite3* db, int code)
 {
-    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    if (db && (sqlite3_errcode(db) & 0xff) == (code & 0xff))
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(code));
 }
+
 
 }  // namespace
 
@@ -45,16 +51,22 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
     if (!from)
         return Status::failure(Texts::kNotOpen);
 
-    std::unique_ptr<BackupCopy> copy(
-        new BackupCopy(info.absoluteFilePath(), DurableFile::temporaryBeside(info.absoluteFilePath(), QStringLiteral("partial")),
-                       std::max(1, pagesPerStep)));
-    const int opened = sqlite3_open_v2(QFile::encodeName(copy->m_temporary).constData(), &copy->m_destination,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The user database lies in the user data folder, which holds the backup folder and the
+    // record of temporaries made elsewhere.
+    AppPaths paths;
+    paths.userDataDir = QFileInfo(source.path()).absolutePath();
+    std::unique_ptr<BackupCopy> copy(new BackupCopy(info.absoluteFilePath(), paths, std::max(1, pagesPerStep)));
+    auto temporary = LeftoverSweep::createTemporary(paths, copy->m_target, QStringLiteral("partial"));
+    if (!temporary.ok())
+        return temporary.status();
+    copy->m_temporary = std::move(temporary.value());
+    const int opened = sqlite3_open_v2(QFile::encodeName(copy->m_temporary.path()).constData(), &copy->m_destination,
+                                       SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK)
-        return copy->fail(errorOf(copy->m_destination, opened));
+        return copy->failAt(opened);
     copy->m_backup = sqlite3_backup_init(copy->m_destination, "main", from, "main");
     if (!copy->m_backup)
-        return copy->fail(errorOf(copy->m_destination, SQLITE_ERROR));
+        return copy->failAt(sqlite3_errcode(copy->m_destination));
     return copy;
 }
 
@@ -73,7 +85,7 @@ Result<bool> BackupCopy::step()
     if (stepped == SQLITE_OK || stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED)
         return false;
     if (stepped != SQLITE_DONE)
-        return fail(errorOf(m_destination, stepped));
+        return failAt(stepped);
     const Status finished = finish();
     if (!finished.ok())
         return finished;
@@ -86,17 +98,18 @@ Status BackupCopy::finish()
     const int finished = sqlite3_backup_finish(m_backup);
     m_backup = nullptr;
     if (finished != SQLITE_OK)
-        return fail(errorOf(m_destination, finished));
+        return failAt(finished);
     const int closed = sqlite3_close(m_destination);
     if (closed != SQLITE_OK)
-        return fail(errorOf(m_destination, closed));
+        return failAt(closed);
     m_destination = nullptr;
-    const Status synced = DurableFile::sync(m_temporary);
+    const Status synced = DurableFile::sync(m_temporary.path());
     if (!synced.ok())
         return fail(synced.error());
-    const Status replaced = DurableFile::replace(m_temporary, m_target);
+    const Status replaced = DurableFile::replace(m_temporary.path(), m_target);
     if (!replaced.ok())
         return fail(replaced.error());
+    letGo();
     return Status::success();
 }
 
@@ -105,6 +118,13 @@ Status BackupCopy::fail(const QString& error)
     m_failure = Status::failure(error);
     abandon();
     return m_failure;
+}
+
+Status BackupCopy::failAt(int code)
+{
+    // SQLite reports a disk without room (ENOSPC) as SQLITE_FULL.
+    const bool full = (code & 0xff) == SQLITE_FULL;
+    return fail(full ? DurableFile::diskFullText(m_target) : errorOf(m_destination, code));
 }
 
 void BackupCopy::abandon()
@@ -117,8 +137,18 @@ void BackupCopy::abandon()
         sqlite3_close(m_destination);
         m_destination = nullptr;
     }
-    if (!m_done) {
-        QFile::remove(m_temporary);
-        DurableFile::removeSideFiles(m_temporary);
+    if (!m_done && m_temporary.held()) {
+        QFile::remove(m_temporary.path());
+        DurableFile::removeSideFiles(m_temporary.path());
+    }
+    letGo();
+}
+
+void BackupCopy::letGo()
+{
+    // Only once SQLite has closed the file: see LockedTemporary.
+    if (m_temporary.held()) {
+        LeftoverSweep::forget(m_paths, m_temporary.path());
+        m_temporary.release();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppPaths.h"
+#include "LockedTemporary.h"
 #include "Result.h"
 
 #include <QString>
@@ -14,7 +16,8 @@ class UserDatabase;
 // backup, a few pages at a time so that a window can stay responsive meanwhile. Writes made
 // through the program's connection while it runs are carried into the copy. The pages go
 // into a temporary file beside the target, which takes the target's name only once it is
-// whole and on the disk: the file under the target's name is never half written.
+// whole and on the disk: the file under the target's name is never half written. Should the
+// run be killed, the next start removes the temporary file (see LeftoverSweep).
 class BackupCopy {
 public:
     static constexpr int kPagesPerStep = 256;
@@ -37,16 +40,19 @@ public:
     static bool sameFile(const QString& a, const QString& b);
 
 private:
-    BackupCopy(QString target, QString temporary, int pagesPerStep)
-        : m_target(std::move(target)), m_temporary(std::move(temporary)), m_pagesPerStep(pagesPerStep)
+    BackupCopy(QString target, AppPaths paths, int pagesPerStep)
+        : m_target(std::move(target)), m_paths(std::move(paths)), m_pagesPerStep(pagesPerStep)
     {
     }
     Status finish();
     Status fail(const QString& error);
+    Status failAt(int code);
     void abandon();
+    void letGo();
 
     QString m_target;
-    QString m_temporary;
+    AppPaths m_paths;
+    LockedTemporary m_temporary;
     int m_pagesPerStep;
     sqlite3* m_destination = nullptr;
     sqlite3_backup* m_backup = nullptr;

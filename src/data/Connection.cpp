@@ -5,8 +5,15 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode mode)
+Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode mode, int* failureCode)
 {
+    const auto failed = [failureCode](const QSqlError& error) {
+        if (failureCode)
+            *failureCode = error.nativeErrorCode().toInt();
+        return Status::failure(error.text());
+    };
+    if (failureCode)
+        *failureCode = 0;
     if (!QFileInfo(path).isFile())
         return Status::failure(QStringLiteral("file not found: %1").arg(path));
     const QString name = QStringLiteral("torv-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -16,11 +23,11 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode m
     if (mode == Mode::ReadOnly)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
-        return Status::failure(db.lastError().text());
+        return failed(db.lastError());
     // SQLite opens lazily; a file that is not a database fails only on first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        return Status::failure(probe.lastError().text());
+        return failed(probe.lastError());
     return connection;
 }
 

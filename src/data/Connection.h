@@ -12,7 +12,8 @@ class Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };
 
-    static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode);
+    // failureCode, when given, receives SQLite's result code of a failure (0 where it gave none).
+    static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode, int* failureCode = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -22,4 +22,14 @@ Status replace(const QString& from, const QString& to);
 // The side files SQLite keeps beside a database: its journals and shared memory.
 void removeSideFiles(const QString& database);
 
+// The system's text for an errno value met on path; a disk without room says so in Persian.
+QString systemError(int error, const QString& path);
+
+// Takes an exclusive lock (flock) on the file open at fd, waiting for it when wait is set,
+// and checks that path still names that file. 0 when both hold, else the system's reason.
+int lockNamed(int fd, const QString& path, bool wait);
+
+// What the user is told when the disk that holds path has no room left for it.
+QString diskFullText(const QString& path);
+
 }  // namespace DurableFile

@@ -122,16 +122,19 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
         return Status::failure(Texts::kMissing.arg(source));
     if (!info.isFile())
         return Status::failure(Texts::kNotAFile.arg(source));
-    std::unique_ptr<RestoreStage> stage(new RestoreStage(userDatabase,
-                                                         DurableFile::temporaryBeside(userDatabase, QStringLiteral("restoring")),
-                                                         std::max<qint64>(1, chunkBytes)));
+    std::unique_ptr<RestoreStage> stage(new RestoreStage(userDatabase, std::max<qint64>(1, chunkBytes)));
     // The chosen file is opened first: a file that cannot be read leaves nothing behind.
     stage->m_source.setFileName(source);
     if (!stage->m_source.open(QIODevice::ReadOnly))
         return stage->fail(Fault::Copy, lines(Texts::kUnreadable, stage->m_source.errorString()));
     stage->m_expected = stage->m_source.size();
+    auto claim = LockedTemporary::createBeside(userDatabase, QStringLiteral("restoring"));
+    if (!claim.ok())
+        return stage->fail(Fault::Copy, lines(Texts::kUnwritable, claim.error()));
+    stage->m_claim = std::move(claim.value());
+    stage->m_staged = stage->m_claim.path();
     stage->m_copy.setFileName(stage->m_staged);
-    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    if (!stage->m_copy.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return stage->fail(Fault::Copy, lines(Texts::kUnwritable, stage->m_copy.errorString()));
     return stage;
 }
@@ -140,8 +143,10 @@ RestoreStage::~RestoreStage()
 {
     m_source.close();
     m_copy.close();
-    QFile::remove(m_staged);
-    DurableFile::removeSideFiles(m_staged);
+    if (!m_staged.isEmpty()) {
+        QFile::remove(m_staged);
+        DurableFile::removeSideFiles(m_staged);
+    }
     if (!m_installed && !m_rebuilt.isEmpty()) {
         QFile::remove(m_rebuilt);
         DurableFile::removeSideFiles(m_rebuilt);
@@ -209,7 +214,10 @@ Status RestoreStage::rebuild()
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
         return unsound(problem);
 
-    const QString rebuilt = DurableFile::temporaryBeside(m_userDatabase, QStringLiteral("rebuilding"));
+    auto claim = LockedTemporary::createBeside(m_userDatabase, QStringLiteral("rebuilding"));
+    if (!claim.ok())
+        return fail(Fault::Copy, lines(Texts::kUnwritable, claim.error()));
+    const QString rebuilt = claim.value().path();
     UserRebuild::Outcome outcome;
     {
         auto opened = Connection::open(m_staged, Connection::Mode::ReadOnly);
@@ -218,12 +226,20 @@ Status RestoreStage::rebuild()
         else
             outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error()};
     }
-    // The copy has served its purpose, and leaves room on the disk for the safety copy.
+    // The copy has served its purpose, and leaves room on the disk for the safety copy. Its
+    // connection is closed, so its claim can go with it.
     QFile::remove(m_staged);
     DurableFile::removeSideFiles(m_staged);
+    m_staged.clear();
+    m_claim.release();
+    if (!outcome.ok()) {
+        QFile::remove(rebuilt);
+        DurableFile::removeSideFiles(rebuilt);
+    }
     switch (outcome.fault) {
     case UserRebuild::Fault::None:
         m_rebuilt = rebuilt;
+        m_rebuiltClaim = std::move(claim.value());
         return Status::success();
     case UserRebuild::Fault::Refused:
         return unsound(outcome.reason, outcome.library);
@@ -237,7 +253,7 @@ Status RestoreStage::installInto(UserDatabase& db)
 {
     if (m_rebuilt.isEmpty() || !m_failure.ok())
         return Status::failure(Texts::kNotChecked);
-    const Status replaced = db.replaceFile(m_rebuilt);
+    const Status replaced = db.replaceFile(m_rebuilt, std::move(m_rebuiltClaim));
     if (!replaced.ok())
         return fail(Fault::Copy, replaced.error());
     m_installed = true;

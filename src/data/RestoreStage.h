@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiskRoom.h"
+#include "LockedTemporary.h"
 #include "Result.h"
 
 #include <QFile>
@@ -57,8 +58,8 @@ public:
     const QString& rebuiltPath() const { return m_rebuilt; }
 
 private:
-    RestoreStage(QString userDatabase, QString staged, qint64 chunkBytes)
-        : m_userDatabase(std::move(userDatabase)), m_staged(std::move(staged)), m_chunkBytes(chunkBytes)
+    RestoreStage(QString userDatabase, qint64 chunkBytes)
+        : m_userDatabase(std::move(userDatabase)), m_chunkBytes(chunkBytes)
     {
     }
     Status write(const QByteArray& chunk);
@@ -68,8 +69,10 @@ private:
     QFile m_source;
     QFile m_copy;
     QString m_userDatabase;
+    LockedTemporary m_claim;  // keeps the start-up sweep of another instance off the copy
     QString m_staged;
     QString m_rebuilt;
+    LockedTemporary m_rebuiltClaim;  // the same for the rebuilt file, until it is installed
     qint64 m_chunkBytes;
     qint64 m_expected = 0;
     qint64 m_copied = 0;

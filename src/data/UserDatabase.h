@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "ExamineeRepository.h"
 #include "ItemTextRepository.h"
+#include "LockedTemporary.h"
 #include "Result.h"
 #include "SettingsRepository.h"
 
@@ -12,8 +13,11 @@
 // The user database "Torv.mdb": one connection for the whole program, and its repositories.
 class UserDatabase {
 public:
-    // Opens a file that must already hold every table and column the program names.
-    static Result<std::shared_ptr<UserDatabase>> open(const QString& path);
+    // Opens a file that must already hold every table and column the program names. On a
+    // failure, writingRefused (when given) tells whether the cause is that the program may not
+    // write the file: the file or its folder is not writable, or SQLite found the file read
+    // only or could not open it (a file in write-ahead mode needs its folder for side files).
+    static Result<std::shared_ptr<UserDatabase>> open(const QString& path, bool* writingRefused = nullptr);
 
     // Whether changes can be saved to the file. A file the program may not write (or whose
     // folder it may not write, where the journal goes) still opens, read only and without a
@@ -31,7 +35,9 @@ public:
     // new file; the rename is one step, so the file under the database's name is always
     // either the old one or the new one, whole. When the new file cannot be opened, the old
     // one is put back and opened again. Every holder of this object sees the new file.
-    Status replaceFile(const QString& staged);
+    // claim, the staged file's claim against the start-up sweep, is given up once the file
+    // has left its temporary name, before SQLite opens it (see LockedTemporary).
+    Status replaceFile(const QString& staged, LockedTemporary claim = {});
 
     ExamineeRepository examinees() const { return ExamineeRepository(db()); }
     AnswerRepository answers() const { return AnswerRepository(db()); }
@@ -43,7 +49,7 @@ private:
         : m_path(std::move(path)), m_connection(std::move(connection))
     {
     }
-    static Result<std::shared_ptr<Connection>> openConnection(const QString& path);
+    static Result<std::shared_ptr<Connection>> openConnection(const QString& path, int* failureCode = nullptr);
 
     QString m_path;
     std::shared_ptr<Connection> m_connection;

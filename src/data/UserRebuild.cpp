@@ -289,11 +289,8 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
 Outcome make(QSqlDatabase from, const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
-    {
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return {Fault::Unwritable, Texts::kNotWritten.arg(folder), file.errorString()};
-    }
+    if (QFileInfo(target).size() != 0)
+        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), {}};
     Outcome outcome = fill(from, target, folder);
     if (outcome.ok()) {
         if (const Status synced = DurableFile::sync(target); !synced.ok())

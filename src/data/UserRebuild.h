@@ -25,7 +25,8 @@ struct Outcome {
     bool ok() const { return fault == Fault::None; }
 };
 
-// Writes target, which must not exist yet, in one transaction: every ID kept, values as the
+// Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
+// transaction: every ID kept, values as the
 // program's columns take them, and the examinee numbering where the other file had it. The
 // written file must pass SQLite's integrity check. On any failure target is removed again.
 Outcome make(QSqlDatabase from, const QString& target);

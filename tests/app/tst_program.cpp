@@ -98,6 +98,39 @@ class ProgramTest : public QObject {
         return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
     }
 
+    // What the file is like before the start.
+    enum Kind { Plain, WriteAhead, HotJournal };
+
+    // A write-ahead database needs its folder for its side files; a database with a journal
+    // left by an interrupted change must play it back into the file before it can be read.
+    static void prepare(const QString& database, Kind kind)
+    {
+        if (kind == Plain)
+            return;
+        const QString changing = database + QStringLiteral(".changing");
+        QVERIFY(QFile::copy(database, changing));
+        {
+            auto connection = Connection::open(kind == WriteAhead ? database : changing,
+                                               Connection::Mode::ReadWrite);
+            QVERIFY2(connection.ok(), qPrintable(connection.error()));
+            QSqlQuery q(connection.value()->db());
+            if (kind == WriteAhead) {
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next());
+                QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+            } else {
+                // The journal as a change killed part way leaves it. Unsynced, SQLite writes
+                // the journal's header at once; else only as it commits.
+                QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous=OFF")));
+                QVERIFY(q.exec(QStringLiteral("BEGIN")));
+                QVERIFY(q.exec(QStringLiteral("UPDATE \"Theme\" SET \"Name\" = 'changing'")));
+                QVERIFY(QFile::copy(changing + QStringLiteral("-journal"), database + QStringLiteral("-journal")));
+                QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            }
+        }
+        QFile::remove(changing);
+        QVERIFY(QFileInfo(database + QStringLiteral("-wal")).size() <= 0);
+    }
+
 private Q_SLOTS:
     void firstStartCreatesTheUserDatabaseAndSecondKeepsIt()
     {
@@ -122,17 +155,21 @@ private Q_SLOTS:
     // says so and names the file; the file and its folder stay exactly as they were.
     void unwritableDatabaseIsReportedAndLeftUntouched_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QFile::Permissions>("fileMode");
         QTest::addColumn<QFile::Permissions>("folderMode");
         const QFile::Permissions read = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
         const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
         const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser;
-        QTest::newRow("read-only file") << read << (read | enter | write);
-        QTest::newRow("read-only folder") << (read | write) << (read | enter);
+        QTest::newRow("read-only file") << int(Plain) << read << (read | enter | write);
+        QTest::newRow("read-only folder") << int(Plain) << (read | write) << (read | enter);
+        QTest::newRow("write-ahead database, read-only folder") << int(WriteAhead) << (read | write) << (read | enter);
+        QTest::newRow("read-only file with a hot journal") << int(HotJournal) << read << (read | enter | write);
     }
 
     void unwritableDatabaseIsReportedAndLeftUntouched()
     {
+        QFETCH(int, kind);
         QFETCH(QFile::Permissions, fileMode);
         QFETCH(QFile::Permissions, folderMode);
         const RunAs runAs = unprivileged();
@@ -144,13 +181,20 @@ private Q_SLOTS:
         const QString database = QDir(folder).filePath(QStringLiteral("Torv.mdb"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), database));
+        prepare(database, Kind(kind));
+        if (QTest::currentTestFailed())
+            return;
         // The user may pass through the home folder; the database and its folder are theirs.
         QVERIFY(QFile::setPermissions(home.path(), QFile::Permissions(0x7755)));
-        for (const QString& path : {database, folder})
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), runAs.uid, runAs.gid), 0);
+        const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : files)
+            QCOMPARE(::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), runAs.uid, runAs.gid), 0);
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), runAs.uid, runAs.gid), 0);
         QVERIFY(QFile::setPermissions(database, fileMode));
         QVERIFY(QFile::setPermissions(folder, folderMode));
-        const QByteArray before = digest(database);
+        QList<QByteArray> before;
+        for (const QString& name : files)
+            before << digest(QDir(folder).filePath(name));
         const QDateTime modified = QFileInfo(database).lastModified();
 
         QProcess program;
@@ -171,10 +215,10 @@ private Q_SLOTS:
                                                  "اين فايل تغيير داده نشده است:\n")
                                   + database + u'\n'),
                  qPrintable(message));
-        QCOMPARE(digest(database), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+        for (int i = 0; i < files.size(); ++i)
+            QCOMPARE(digest(QDir(folder).filePath(files.at(i))), before.at(i));
         QCOMPARE(QFileInfo(database).lastModified(), modified);
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Torv.mdb")});
     }
 
     void damagedDatabaseIsLeftUntouched()

@@ -1,8 +1,8 @@
+#include "ChildOutput.h"
 #include "UserDataFixtures.h"
 #include "UserDatabase.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,27 +10,6 @@
 #include <QThread>
 
 using namespace UserDataFixtures;
-
-namespace {
-
-// Reads the child's output until it says it has reached part.
-bool waitFor(QProcess& child, const QByteArray& part)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000) {
-        while (child.canReadLine()) {
-            if (child.readLine().trimmed() == part)
-                return true;
-        }
-        if (child.state() == QProcess::NotRunning)
-            return false;
-        child.waitForReadyRead(50);
-    }
-    return false;
-}
-
-}  // namespace
 
 // A restore is killed at many points on its way. Whatever point it reached, the program's
 // database afterwards opens as usual and holds either everything it held before or
@@ -91,7 +70,7 @@ void TstRestoreKilled::killed()
     child.start(QStringLiteral(TORV_RESTORE_CHILD),
                 {live, chosen, dir.path(), QStringLiteral("4096"), QStringLiteral("1"), QStringLiteral("1000")});
     QVERIFY(child.waitForStarted());
-    QVERIFY2(waitFor(child, part), child.readAllStandardError().constData());
+    QVERIFY2(waitForLine(child, part), child.readAllStandardError().constData());
     if (afterMicroseconds >= 0) {
         QThread::usleep(afterMicroseconds);
         child.kill();

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DesktopInstallerLauncher.h"
 #include "Fonts.h"
+#include "LeftoverSweep.h"
 #include "QtNetworkStatus.h"
 #include "UserDataSetup.h"
 
@@ -69,12 +70,17 @@ void configureApplication(QApplication& app)
 Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shared_ptr<Dialogs> dialogs,
                                                 std::shared_ptr<Clock> clock, const Intervals& intervals)
 {
+    // What killed runs of the program left behind; a running instance's files stay.
+    for (const QString& leftover : LeftoverSweep::sweep(paths))
+        qInfo("removed the leftover temporary file %s", qUtf8Printable(leftover));
     const Status ready = UserDataSetup::ensureUserDatabase(paths);
     if (!ready.ok())
         return Status::failure(noUserDatabaseText(paths.userDatabase(), ready.error()));
-    auto userDb = UserDatabase::open(paths.userDatabase());
+    bool writingRefused = false;
+    auto userDb = UserDatabase::open(paths.userDatabase(), &writingRefused);
     if (!userDb.ok())
-        return Status::failure(userDatabaseErrorText(paths.userDatabase(), userDb.error()));
+        return Status::failure(writingRefused ? notWritableText(paths.userDatabase(), userDb.error())
+                                              : userDatabaseErrorText(paths.userDatabase(), userDb.error()));
     // Found out now, not at the first save, which would fail and lose what was typed.
     const Status writable = userDb.value()->checkWritable();
     if (!writable.ok())

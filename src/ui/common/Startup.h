@@ -14,7 +14,8 @@ namespace Startup {
 // font substitutions.
 void configureApplication(QApplication& app);
 
-// Gives the user a "Torv.mdb" (copied from the seed when missing) and opens it.
+// Removes the temporary files that killed runs left behind, gives the user a "Torv.mdb"
+// (copied from the seed when missing) and opens it.
 // A file that is not a sound user database, or that the program may not write, is left as
 // it is and reported.
 Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shared_ptr<Dialogs> dialogs,
