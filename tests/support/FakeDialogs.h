@@ -18,6 +18,8 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
+        Direction direction = Direction::PerLine;
+        int minimumWidth = 0;  // what the real box would be at least, in pixels
     };
 
     // A file dialog as it was asked for.
@@ -38,8 +40,8 @@ public:
     bool openUrlSucceeds = true;             // false: nothing on the desktop opens it
     int quitCalls = 0;
 
-    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                   Buttons buttons) override;
+    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons,
+                   Direction direction) override;
     void notice(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                          const FileOptions& options) override;

@@ -21,6 +21,14 @@ ReportValues values()
     return v;
 }
 
+QStringList sevenContactLines()
+{
+    return {QStringLiteral("info@aramesh.example"),  QStringLiteral("@aramesh"),
+            QStringLiteral("@aramesh.clinic"),       QStringLiteral("https://aramesh.example/"),
+            QStringLiteral("+98 21 8888 7777"),      QStringLiteral("(aramesh)"),
+            QStringLiteral("021-8888-7777")};
+}
+
 QStringList interpretationParagraphs(int count)
 {
     QStringList paragraphs;

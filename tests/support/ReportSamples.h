@@ -9,6 +9,10 @@ namespace ReportSamples {
 
 ReportValues values();
 
+// A contact block with all seven contacts: Latin lines that begin or end with punctuation, an
+// e-mail, a web address and a phone number with dashes.
+QStringList sevenContactLines();
+
 // Numbered interpretation paragraphs of two lines each on the profile report.
 QStringList interpretationParagraphs(int count);
 
