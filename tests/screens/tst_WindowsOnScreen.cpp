@@ -237,9 +237,9 @@ QWidget* shown(QDialog* dialog)
 
 // A box as the program shows it, over the main window.
 QWidget* box(Desk& d, const QString& text, const QString& title, Dialogs::Icon icon,
-             Dialogs::Direction direction = Dialogs::Direction::PerLine)
+             Dialogs::Direction direction = Dialogs::Direction::PerLine, Dialogs::Buttons buttons = Dialogs::Buttons::Ok)
 {
-    return shown(QtDialogs::box(d.main(), text, title, icon, Dialogs::Buttons::Ok, direction).release());
+    return shown(QtDialogs::box(d.main(), text, title, icon, buttons, direction).release());
 }
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
@@ -315,11 +315,10 @@ const QList<Window>& windows()
         {"frmPopup", {std::nullopt, std::nullopt, true}, [](Desk& d) -> QWidget* { return risenNotice(d); }},
         {"qt-message-box", {},
          [](Desk& d) {
-             return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
-                                          QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
-                                          QMessageBox::Yes | QMessageBox::No, d.main()));
+             return box(d, QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"), QStringLiteral("علي رضايي"),
+                        Dialogs::Icon::Question, Dialogs::Direction::PerLine, Dialogs::Buttons::YesNo);
          },
-         Kind::QtOwn},
+         Kind::Box},
         {"box-word-closing", {},
          [](Desk& d) {
              const QString file = QDir(d.shell.env->context->paths.documentsDir).filePath(QStringLiteral("TORV.docx"));
