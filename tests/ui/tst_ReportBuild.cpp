@@ -385,6 +385,13 @@ private slots:
         const QStringList facetPages = PdfText::pages(facets);
         QCOMPARE(profilePages.size(), 1);
         QCOMPARE(facetPages.size(), 2);
+        // A tall footer and nothing saved yet: the empty interpretation opens no page of its own.
+        ReportValues noText = ReportSamples::values();
+        noText.contactBlock = ReportSamples::sevenContactLines().join(QStringLiteral("\r\n"));
+        noText.interpretation.clear();
+        const auto bare = ReportBuild::profileReport(programDir(), noText);
+        QVERIFY(bare.ok());
+        QCOMPARE(bare->layOut().count(), 1);
         // A one-page report is numbered too.
         QVERIFY(PdfText::normalised(profilePages[0]).contains(PdfText::normalised(QStringLiteral("صفحه 1 از 1"))));
         QVERIFY(PdfText::normalised(facetPages[1]).contains(PdfText::normalised(QStringLiteral("صفحه 2 از 2"))));

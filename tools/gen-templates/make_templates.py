@@ -161,7 +161,7 @@ def profile_report():
     # The capture keeps the profile window's proportions (11280 x 9690).
     body.append(picture("Picture1", LEFT, 47, WIDTH, 158, frame=GRID))
     body.append(memo(LEFT, 208, WIDTH, 8, text="تفسير", size=12, bold=True, colour=TEAL))
-    body.append(memo(LEFT, 216, WIDTH, 40, name="Memo4", size=11, align="justify"))
+    body.append(memo(LEFT, 216, WIDTH, 8, name="Memo4", size=11, align="justify"))
     body += footer("Memo5", "Memo6")
     return {"torvReport": 1, "pages": [page(body)]}
 

@@ -385,10 +385,13 @@ private:
         m_moves.push_back({object.rect.top(), object.rect.bottom(), bottom - object.rect.bottom()});
     }
 
-    // Pictures, shapes and empty memos move whole to the next page when they would cross its end.
+    // Pictures, shapes and empty memos move whole to the next page when they would cross its end;
+    // an empty memo with no fill and no frame draws nothing and opens no page.
     double placeBlock(PlacedItem& item, double top, const Strip& strip)
     {
-        const double height = item.object->rect.height();
+        const ReportObject& object = *item.object;
+        const bool invisible = item.memo && !object.fill.isValid() && !object.frame.isValid();
+        const double height = invisible ? 0.0 : object.rect.height();
         int page = strip.pageOf(top);
         if (top + height > strip.pageEnd(page) + kEpsilon && height <= strip.height() && top > strip.pageStart(page)) {
             ++page;
