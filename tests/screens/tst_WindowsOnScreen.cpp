@@ -321,7 +321,8 @@ const QList<Window>& windows()
          Kind::Box},
         {"box-word-closing", {},
          [](Desk& d) {
-             const QString file = QDir(d.shell.env->context->paths.documentsDir).filePath(QStringLiteral("TORV.docx"));
+             // A path as a user's would read, not the test's temporary one.
+             const QString file = QDir::home().filePath(QStringLiteral("Documents/TORV.docx"));
              return box(d, WordExport::closingMessage(file), QStringLiteral("پيام"), Dialogs::Icon::Information,
                         Dialogs::Direction::LeftToRight);
          },
