@@ -21,13 +21,19 @@ public:
     enum class Icon { None, Information, Warning, Critical, Question };
     enum class Buttons { Ok, YesNo, OkCancel };
     enum class Answer { Ok, Yes, No, Cancel };
+    // How a message box lays out its lines.
+    //   PerLine:     each line right-aligned, in the direction of its own first strong letter,
+    //                so a Persian reason and a library's English text below it both read right.
+    //   LeftToRight: every line left to right and left-aligned, as a box whose texts were
+    //                written for that order (their punctuation at the start) needs.
+    enum class Direction { PerLine, LeftToRight };
     using FileOptions = FileDialogOptions;
 
     virtual ~Dialogs() = default;
 
-    // A modal message box; returns the button pressed.
+    // A modal message box, at least as wide as its title needs; returns the button pressed.
     virtual Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                           Buttons buttons = Buttons::Ok) = 0;
+                           Buttons buttons = Buttons::Ok, Direction direction = Direction::PerLine) = 0;
     // The self-closing notice: titled "پيام", OK only, gone by itself after its interval.
     virtual void notice(QWidget* parent, const QString& text) = 0;
     // Empty when cancelled. dir may end in a file name, which the dialog then offers.

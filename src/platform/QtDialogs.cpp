@@ -1,12 +1,18 @@
 #include "QtDialogs.h"
 
+#include "MessageBoxLook.h"
 #include "SelfClosingNotice.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,16 +40,33 @@ QFileDialog::Options toQt(const Dialogs::FileOptions& options)
 
 }  // namespace
 
-Dialogs::Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                                   Buttons buttons)
+std::unique_ptr<QMessageBox> QtDialogs::box(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                            Buttons buttons, Direction direction)
 {
     QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
     if (buttons == Buttons::YesNo)
         qtButtons = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == Buttons::OkCancel)
         qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
-    QMessageBox box(toQt(icon), title, text, qtButtons, parent);
-    switch (box.exec()) {
+    auto box = std::make_unique<QMessageBox>(toQt(icon), title, QString(), qtButtons, parent);
+    box->setTextFormat(Qt::RichText);
+    box->setText(MessageBoxLook::paragraphs(text, direction));
+    // The box sizes itself to its text; a spacer across its grid keeps it wide enough for the
+    // title, which it would otherwise cut. Never wider than the screen, though.
+    int width = MessageBoxLook::minimumWidth(title);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
+
+Dialogs::Answer QtDialogs::message(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                                   Buttons buttons, Direction direction)
+{
+    const std::unique_ptr<QMessageBox> shown = box(parent, text, title, icon, buttons, direction);
+    switch (shown->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

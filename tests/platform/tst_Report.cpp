@@ -72,6 +72,45 @@ const QByteArray kFlowTemplate = R"({"torvReport": 1, "pages": [
      "rtl": false, "font": {"family": "DejaVu Sans", "size": 9}}
   ]}]})";
 
+// A body memo, an identity line repeated at the top of later pages, and a footer band: a red
+// rule, a contact block beside an address, and the page number under the taller of the two.
+const QByteArray kBandTemplate = R"({"torvReport": 1, "pages": [
+  {"width": 100, "height": 150, "top": 16, "bottom": 8, "objects": [
+    {"type": "memo", "name": "Id", "x": 10, "y": 4, "w": 80, "h": 6, "rtl": "auto",
+     "font": {"family": "DejaVu Sans", "size": 8}},
+    {"type": "memo", "copyOf": "Id", "laterPages": true, "x": 10, "y": 4, "w": 80, "h": 6, "rtl": "auto",
+     "font": {"family": "DejaVu Sans", "size": 8}},
+    {"type": "shape", "kind": "line", "laterPages": true, "x": 10, "y": 11, "w": 80, "h": 0, "colour": "#0000ff",
+     "lineWidth": 0.5},
+    {"type": "memo", "name": "Body", "x": 10, "y": 14, "w": 80, "h": 10, "rtl": false,
+     "font": {"family": "DejaVu Sans", "size": 9}},
+    {"type": "shape", "kind": "line", "footer": true, "x": 10, "y": 120, "w": 80, "h": 0, "colour": "#ff0000",
+     "lineWidth": 0.5},
+    {"type": "memo", "name": "Contact", "footer": true, "x": 52, "y": 121, "w": 38, "h": 0, "rtl": "auto",
+     "font": {"family": "DejaVu Sans", "size": 7}},
+    {"type": "memo", "name": "Address", "footer": true, "x": 10, "y": 121, "w": 38, "h": 0, "rtl": "auto",
+     "font": {"family": "DejaVu Sans", "size": 7}},
+    {"type": "memo", "footer": true, "x": 10, "y": 122, "w": 80, "h": 4, "align": "center", "rtl": false,
+     "text": "page [Page] of [Pages]", "font": {"family": "DejaVu Sans", "size": 7}}
+  ]}]})";
+
+QStringList numberedLines(int count, const QString& stem)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("%1%2").arg(stem).arg(i, 3, 10, QLatin1Char('0'));
+    return lines;
+}
+
+QList<ReportPages::TextLine> linesOf(const ReportPages& pages, int page, const QString& memo)
+{
+    QList<ReportPages::TextLine> found;
+    for (const ReportPages::TextLine& line : pages.textLines(page))
+        if (line.memo == memo)
+            found << line;
+    return found;
+}
+
 }  // namespace
 
 class tst_Report : public QObject {
@@ -95,6 +134,12 @@ private slots:
             R"({"torvReport": 1, "pages": [{"objects": [{"type": "memo", "w": -5}]}]})");
         QTest::newRow("colour") << QByteArray(
             R"({"torvReport": 1, "pages": [{"objects": [{"type": "memo", "fill": "tealish"}]}]})");
+        QTest::newRow("copy of a memo that is not there") << QByteArray(
+            R"({"torvReport": 1, "pages": [{"objects": [{"type": "memo", "copyOf": "Memo3"}]}]})");
+        QTest::newRow("footer and later-pages header at once") << QByteArray(
+            R"({"torvReport": 1, "pages": [{"objects": [{"type": "memo", "footer": true, "laterPages": true}]}]})");
+        QTest::newRow("direction neither true, false nor auto") << QByteArray(
+            R"({"torvReport": 1, "pages": [{"objects": [{"type": "memo", "rtl": "ltr"}]}]})");
         QTest::newRow("margins leave no room") << QByteArray(
             R"({"torvReport": 1, "pages": [{"height": 100, "top": 50, "bottom": 45, "objects": []}]})");
     }
@@ -211,6 +256,119 @@ private slots:
             const QImage page = render(pages, p);
             QVERIFY(extent(page, Qt::red).bottom() <= extent(page, Qt::yellow).top() + 0.1);
         }
+    }
+
+    // The footer band is as tall as the taller of the contact block and the address, plus the
+    // page number, and stands on the bottom margin; the rule sits on its top, and neither the
+    // body nor any footer line crosses it.
+    void footerBandHoldsItsContent_data()
+    {
+        QTest::addColumn<int>("contactLines");
+        QTest::addColumn<int>("addressLines");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("one contact line") << 1 << 0;
+        QTest::newRow("address taller than the contacts") << 1 << 4;
+        QTest::newRow("seven contact lines") << 7 << 1;
+    }
+    void footerBandHoldsItsContent()
+    {
+        QFETCH(int, contactLines);
+        QFETCH(int, addressLines);
+        Report report = fromJson(kBandTemplate);
+        QVERIFY(report.setMemoText(QStringLiteral("Body"), numberedLines(60, QStringLiteral("body line ")).join(u'\n')).ok());
+        QVERIFY(report.setMemoText(QStringLiteral("Contact"), numberedLines(contactLines, QStringLiteral("@c")).join(u'\n')).ok());
+        QVERIFY(report.setMemoText(QStringLiteral("Address"), numberedLines(addressLines, QStringLiteral("a")).join(u'\n')).ok());
+        const ReportPages pages = report.layOut();
+        QVERIFY(pages.count() >= 2);
+        for (int p = 0; p < pages.count(); ++p) {
+            const QRectF rule = extent(render(pages, p), Qt::red);
+            QVERIFY(!rule.isEmpty());
+            double contactBottom = rule.bottom();
+            const QList<ReportPages::TextLine> lines = pages.textLines(p);
+            for (const ReportPages::TextLine& line : lines) {
+                const bool inBand = line.memo == QLatin1String("Contact") || line.memo == QLatin1String("Address")
+                                    || line.text.startsWith(QLatin1String("page"));
+                QVERIFY2(inBand ? line.rect.top() >= rule.bottom() : line.rect.bottom() <= rule.top(),
+                         qPrintable(QStringLiteral("page %1: «%2» crosses the rule").arg(p + 1).arg(line.text)));
+                if (line.memo == QLatin1String("Contact") || line.memo == QLatin1String("Address"))
+                    contactBottom = std::max(contactBottom, line.rect.bottom());
+            }
+            QCOMPARE(linesOf(pages, p, QStringLiteral("Contact")).size(), contactLines);
+            QCOMPARE(linesOf(pages, p, QStringLiteral("Address")).size(), addressLines);
+            const auto number = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.startsWith(QLatin1String("page")); });
+            QVERIFY(number != lines.end());
+            QCOMPARE(number->text, QStringLiteral("page %1 of %2").arg(p + 1).arg(pages.count()));
+            QVERIFY(number->rect.top() >= contactBottom - 0.01);
+            QVERIFY(number->rect.bottom() <= 150 - 8 + 0.01);
+            // A band with nothing in it stays small: the rule, a hair of room, the number.
+            const double bandHeight = number->rect.bottom() - rule.top();
+            const double needed = std::max(contactLines, addressLines) * 3.5;
+            QVERIFY2(bandHeight >= needed && bandHeight <= needed + 9,
+                     qPrintable(QStringLiteral("band of %1 mm").arg(bandHeight)));
+        }
+    }
+
+    // Every page but the first starts with the identity line, wrapped as it needs, and the body
+    // of those pages starts below it; no body line is lost or doubled on the way.
+    void laterPagesRepeatTheIdentityLine_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("one line") << QStringLiteral("نام: سارا احمدي   سن: 15");
+        QTest::newRow("wrapped over two lines")
+            << QStringLiteral("نام: سيده فاطمه زهرا حسيني فيروزآبادي اصفهاني   سن: 15   جنس: دختر   تعداد سوالات بي پاسخ: 2");
+    }
+    void laterPagesRepeatTheIdentityLine()
+    {
+        QFETCH(QString, identity);
+        Report report = fromJson(kBandTemplate);
+        const QStringList body = numberedLines(80, QStringLiteral("body line "));
+        QVERIFY(report.setMemoText(QStringLiteral("Body"), body.join(u'\n')).ok());
+        QVERIFY(report.setMemoText(QStringLiteral("Id"), identity).ok());
+        const ReportPages pages = report.layOut();
+        QVERIFY(pages.count() >= 3);
+        QStringList printed;
+        for (int p = 0; p < pages.count(); ++p) {
+            QList<ReportPages::TextLine> heading;
+            for (const ReportPages::TextLine& line : pages.textLines(p))
+                if (line.memo.isEmpty() && !line.text.startsWith(QLatin1String("page")))
+                    heading << line;
+            const QList<ReportPages::TextLine> own = linesOf(pages, p, QStringLiteral("Id"));
+            // The first page has the identity line of its own and no copy; the others the copy alone.
+            QCOMPARE(own.isEmpty(), p > 0);
+            QCOMPARE(heading.isEmpty(), p == 0);
+            const QList<ReportPages::TextLine>& shown = p == 0 ? own : heading;
+            QString text;
+            for (const ReportPages::TextLine& line : shown)
+                text += line.text;
+            QCOMPARE(text.simplified(), identity.simplified());
+            const QList<ReportPages::TextLine> lines = linesOf(pages, p, QStringLiteral("Body"));
+            QVERIFY(!lines.isEmpty());
+            const QRectF blueRule = extent(render(pages, p), Qt::blue);
+            QCOMPARE(blueRule.isEmpty(), p == 0);
+            if (p > 0) {
+                QVERIFY(blueRule.top() >= shown.last().rect.bottom());
+                QVERIFY(lines.first().rect.top() >= blueRule.bottom());
+            }
+            for (const ReportPages::TextLine& line : lines)
+                printed << line.text;
+        }
+        QCOMPARE(printed, body);
+    }
+
+    // A list of one-line items longer than a page cannot stay together: it is broken where the
+    // page ends, every item printed once.
+    void oneLineListsLongerThanAPageStillFlow()
+    {
+        Report report = fromJson(kBandTemplate);
+        const QStringList items = numberedLines(70, QStringLiteral("item "));
+        QVERIFY(report.setMemoText(QStringLiteral("Body"), items.join(u'\n')).ok());
+        const ReportPages pages = report.layOut();
+        QStringList printed;
+        for (int p = 0; p < pages.count(); ++p)
+            for (const ReportPages::TextLine& line : linesOf(pages, p, QStringLiteral("Body")))
+                printed << line.text;
+        QCOMPARE(printed, items);
+        QVERIFY2(pages.count() <= 3, qPrintable(QString::number(pages.count())));
     }
 
     void pdfIntoAMissingFolderFailsWithThePath()

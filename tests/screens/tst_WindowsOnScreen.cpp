@@ -7,9 +7,17 @@
 #include "FrmProfile2.h"
 #include "FrmTest.h"
 #include "ListGrid.h"
+#include "MessageBoxLook.h"
+#include "PdfText.h"
 #include "Progress.h"
+#include "QtDialogs.h"
+#include "ReportForm.h"
+#include "ReportSamples.h"
 #include "ReportPreview.h"
 #include "ReportViewer.h"
+#include "ScoringTexts.h"
+#include "TestEnv.h"
+#include "WordExport.h"
 #include "frmPopup.h"
 #include "Twips.h"
 
@@ -227,6 +235,13 @@ QWidget* shown(QDialog* dialog)
     return dialog;
 }
 
+// A box as the program shows it, over the main window.
+QWidget* box(Desk& d, const QString& text, const QString& title, Dialogs::Icon icon,
+             Dialogs::Direction direction = Dialogs::Direction::PerLine, Dialogs::Buttons buttons = Dialogs::Buttons::Ok)
+{
+    return shown(QtDialogs::box(d.main(), text, title, icon, buttons, direction).release());
+}
+
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
 // centred on the main window (the main window itself: centred on the screen), or on the
 // window it belongs to when overParent. A notice stands in the bottom right corner of the
@@ -243,6 +258,7 @@ enum class Kind {
     Sizeable,
     Fixed,  // a fixed border: it can be neither resized nor maximised
     QtOwn,  // one of Qt's own dialogs: its texts and places are Qt's
+    Box,    // a message box of the program: placed by Qt, as wide as its title needs
 };
 
 // One window as a user reaches it. Another window joins with one line here.
@@ -299,11 +315,26 @@ const QList<Window>& windows()
         {"frmPopup", {std::nullopt, std::nullopt, true}, [](Desk& d) -> QWidget* { return risenNotice(d); }},
         {"qt-message-box", {},
          [](Desk& d) {
-             return shown(new QMessageBox(QMessageBox::Question, QStringLiteral("علي رضايي"),
-                                          QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"),
-                                          QMessageBox::Yes | QMessageBox::No, d.main()));
+             return box(d, QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟"), QStringLiteral("علي رضايي"),
+                        Dialogs::Icon::Question, Dialogs::Direction::PerLine, Dialogs::Buttons::YesNo);
          },
-         Kind::QtOwn},
+         Kind::Box},
+        {"box-word-closing", {},
+         [](Desk& d) {
+             // A path as a user's would read, not the test's temporary one.
+             const QString file = QDir::home().filePath(QStringLiteral("Documents/TORV.docx"));
+             return box(d, WordExport::closingMessage(file), QStringLiteral("پيام"), Dialogs::Icon::Information,
+                        Dialogs::Direction::LeftToRight);
+         },
+         Kind::Box},
+        {"box-saved", {},
+         [](Desk& d) { return box(d, QStringLiteral("تفسير ذخيره شد"), QStringLiteral("ذخيره"), Dialogs::Icon::None); },
+         Kind::Box},
+        {"box-verdict", {},
+         [](Desk& d) {
+             return box(d, ScoringTexts::kDoubtfulReliability, QStringLiteral("سارا احمدي"), Dialogs::Icon::Warning);
+         },
+         Kind::Box},
         {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
          Kind::QtOwn},
         {"qt-file-dialog", {},
@@ -382,6 +413,24 @@ QStringList faults(QWidget* window)
     return found;
 }
 
+// A title bar as a window manager draws one over a box: the title with the program's name after
+// it, right-aligned, cut with an ellipsis where it does not fit beside the bar's buttons.
+void paintTitleBar(QPainter& painter, const QRect& bar, const QString& title)
+{
+    painter.fillRect(bar, QColor(0x3c, 0x3f, 0x41));
+    constexpr int kButtons = 160;
+    const QRect buttons(bar.left(), bar.top(), kButtons, bar.height());
+    for (int i = 0; i < 3; ++i)
+        painter.fillRect(QRect(buttons.left() + 12 + i * 28, bar.top() + 9, 14, 14), QColor(0x9a, 0x9e, 0xa1));
+    const QRect text = bar.adjusted(kButtons, 0, -8, 0);
+    painter.setFont(QApplication::font());
+    painter.setPen(Qt::white);
+    const QString shown = painter.fontMetrics().elidedText(MessageBoxLook::titleBarText(title), Qt::ElideRight, text.width());
+    QTextOption option(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+    option.setTextDirection(Qt::RightToLeft);
+    painter.drawText(text, shown, option);
+}
+
 // The screen as the user sees it: the main window, the others over it, this one on top.
 QImage screenPicture(QWidget* window)
 {
@@ -404,6 +453,8 @@ QImage screenPicture(QWidget* window)
         painter.drawPixmap(at, top->grab());
         painter.setPen(QColor(0x88, 0x88, 0x88));
         painter.drawRect(QRect(at, top->size()).adjusted(-1, -1, 0, 0));
+        if (qobject_cast<QMessageBox*>(top))
+            paintTitleBar(painter, QRect(at - QPoint(0, kTitleBar), QSize(top->width(), kTitleBar)), top->windowTitle());
     }
     return picture;
 }
@@ -415,6 +466,7 @@ class TestWindowsOnScreen : public QObject {
 private Q_SLOTS:
     void everyWindow_data();
     void everyWindow();
+    void reportPages();
 };
 
 void TestWindowsOnScreen::everyWindow_data()
@@ -447,6 +499,9 @@ void TestWindowsOnScreen::everyWindow()
              qPrintable(QStringLiteral("%1 x %2 at %3, %4 is not all on the screen")
                             .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())));
 
+    if (entry.kind == Kind::Box)
+        QVERIFY2(window->width() >= MessageBoxLook::minimumWidth(window->windowTitle()),
+                 qPrintable(QStringLiteral("%1 px is too narrow for its title").arg(window->width())));
     if (entry.kind == Kind::Fixed) {
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -457,7 +512,7 @@ void TestWindowsOnScreen::everyWindow()
         QVERIFY2(drawnAlignment(widget) & Qt::AlignRight, qPrintable(text + QStringLiteral(" is not at the right")));
     }
 
-    if (entry.kind != Kind::QtOwn) {
+    if (entry.kind != Kind::QtOwn && entry.kind != Kind::Box) {
         const QStringList found = faults(window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         const bool isMain = window == desk.main();
@@ -485,6 +540,38 @@ void TestWindowsOnScreen::everyWindow()
         }
     }
 
+}
+
+// The pages of both reports for a clinic with all seven contacts and an interpretation that runs
+// over several pages, as pictures beside the windows'.
+void TestWindowsOnScreen::reportPages()
+{
+    const QString folder = qEnvironmentVariable("TORV_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("pictures only: TORV_SCREENSHOTS names no folder");
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    ReportValues values = ReportSamples::values();
+    values.contactBlock = ReportSamples::sevenContactLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    values.interpretation = ReportSamples::interpretationParagraphs(30).join(QStringLiteral("\r\n"));
+    FacetReportValues facets = ReportSamples::facets();
+    facets.facetText = ReportSamples::interpretationParagraphs(24).join(QStringLiteral("\r\n"));
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("profile.pdf"));
+    const QString facet = dir.filePath(QStringLiteral("facets.pdf"));
+    QVERIFY(ReportForm::writeProfileReportPdf(TestEnv::programDir(), values, profile).ok());
+    QVERIFY(ReportForm::writeFacetReportPdf(TestEnv::programDir(), values, facets, facet).ok());
+    QDir().mkpath(folder);
+    for (const auto& [pdf, name] : {std::pair{profile, QStringLiteral("report-profile")}, std::pair{facet, QStringLiteral("report-facets")}}) {
+        const int count = int(PdfText::pages(pdf).size());
+        QVERIFY(count > 1);
+        for (int page = 0; page < count; ++page) {
+            QString error;
+            const QImage picture = PdfText::pagePicture(pdf, page, 100, &error);
+            QVERIFY2(!picture.isNull(), qPrintable(error));
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(page + 1))));
+        }
+    }
 }
 
 // The test brings its own screen, the size of a common laptop's (or TORV_SCREEN, "WxH").

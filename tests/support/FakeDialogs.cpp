@@ -1,5 +1,7 @@
 #include "FakeDialogs.h"
 
+#include "MessageBoxLook.h"
+
 #include <QTest>
 
 namespace {
@@ -12,9 +14,9 @@ void unexpected(const QString& what)
 }  // namespace
 
 Dialogs::Answer FakeDialogs::message(QWidget*, const QString& text, const QString& title, Icon icon,
-                                     Buttons buttons)
+                                     Buttons buttons, Direction direction)
 {
-    shown << Shown{Shown::Kind::Message, text, title, icon, buttons};
+    shown << Shown{Shown::Kind::Message, text, title, icon, buttons, direction, MessageBoxLook::minimumWidth(title)};
     if (whileShown)
         whileShown(shown.last());
     if (buttons == Buttons::Ok)
@@ -28,7 +30,7 @@ Dialogs::Answer FakeDialogs::message(QWidget*, const QString& text, const QStrin
 
 void FakeDialogs::notice(QWidget*, const QString& text)
 {
-    shown << Shown{Shown::Kind::Notice, text, QStringLiteral("پيام"), Icon::None, Buttons::Ok};
+    shown << Shown{Shown::Kind::Notice, text, QStringLiteral("پيام"), Icon::None, Buttons::Ok, Direction::PerLine, 0};
 }
 
 QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString& dir, const QString& filter,

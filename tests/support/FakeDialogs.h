@@ -20,6 +20,8 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
+        Direction direction = Direction::PerLine;
+        int minimumWidth = 0;  // what the real box would be at least, in pixels
     };
 
     // A file dialog as it was asked for.
@@ -42,8 +44,8 @@ public:
     // Runs while a box is up, as a user or another process could act meanwhile.
     std::function<void(const Shown&)> whileShown;
 
-    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                   Buttons buttons) override;
+    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons,
+                   Direction direction) override;
     void notice(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
                          const FileOptions& options) override;

@@ -2,21 +2,78 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 namespace PdfText {
 
-QStringList pages(const QString& pdfPath, QString* error)
+namespace {
+
+bool run(const QString& program, const QStringList& arguments, QByteArray* output, QString* error)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
-                                                 QStringLiteral("-")});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         if (error)
-            *error = QStringLiteral("pdftotext: ") + process.errorString() + QLatin1Char(' ')
+            *error = program + QStringLiteral(": ") + process.errorString() + QLatin1Char(' ')
                      + QString::fromLocal8Bit(process.readAllStandardError());
-        return {};
+        return false;
     }
-    QStringList result = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+}  // namespace
+
+QList<QList<Word>> words(const QString& pdfPath, QString* error)
+{
+    QByteArray html;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                           pdfPath, QStringLiteral("-")},
+             &html, error))
+        return {};
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page [^>]*>|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<QList<Word>> result;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(QString::fromUtf8(html))) {
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            result.append(QList<Word>());
+            continue;
+        }
+        if (result.isEmpty())
+            continue;
+        const double left = m.captured(1).toDouble(), top = m.captured(2).toDouble();
+        const double right = m.captured(3).toDouble(), bottom = m.captured(4).toDouble();
+        result.last().append({QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(),
+                             QRectF(left * kMmPerPoint, top * kMmPerPoint, (right - left) * kMmPerPoint,
+                                    (bottom - top) * kMmPerPoint)});
+    }
+    return result;
+}
+
+QImage pagePicture(const QString& pdfPath, int page, int dotsPerInch, QString* error)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page + 1);
+    if (!run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dotsPerInch),
+                                          QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                          QStringLiteral("-singlefile"), pdfPath, stem},
+             nullptr, error))
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+QStringList pages(const QString& pdfPath, QString* error)
+{
+    QByteArray text;
+    if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")},
+             &text, error))
+        return {};
+    QStringList result = QString::fromUtf8(text).split(QLatin1Char('\f'));
     // pdftotext ends every page with a form feed, the last one included.
     if (!result.isEmpty() && result.last().trimmed().isEmpty())
         result.removeLast();

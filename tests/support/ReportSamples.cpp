@@ -21,6 +21,34 @@ ReportValues values()
     return v;
 }
 
+const QList<QPair<QString, int>>& barExamples()
+{
+    static const QList<QPair<QString, int>> examples = {
+        {"0", 0},    {"30", 60},   {"60", 120},  {"61", 127},  {"62", 135},   {"74", 224},
+        {"75", 232}, {"85", 306},  {"100", 418}, {"115", 529}, {"74.5", 228}, {"60.25", 120}};
+    return examples;
+}
+
+FacetReportValues facets()
+{
+    FacetReportValues f;
+    for (int i = 0; i < 36; ++i) {
+        f.raw[size_t(i)] = (i * 5) % 13;
+        f.baseRate[size_t(i)] = barExamples()[i % barExamples().size()].first;
+    }
+    f.facetText = QStringLiteral("ابعاد (مقياس 1) درونگرايي\r\n1-1 خونسردي ابرازي:\r\nآزمودني در اين مقياس مشكل خاصي ندارد\r\n");
+    f.noteworthyText = QStringLiteral("پريشاني حاد   =1\r\nگاهي خيلي ناراحت مي شوم\r\n\r\n");
+    return f;
+}
+
+QStringList sevenContactLines()
+{
+    return {QStringLiteral("info@aramesh.example"),  QStringLiteral("@aramesh"),
+            QStringLiteral("@aramesh.clinic"),       QStringLiteral("https://aramesh.example/"),
+            QStringLiteral("+98 21 8888 7777"),      QStringLiteral("(aramesh)"),
+            QStringLiteral("021-8888-7777")};
+}
+
 QStringList interpretationParagraphs(int count)
 {
     QStringList paragraphs;

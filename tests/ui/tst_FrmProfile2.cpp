@@ -14,6 +14,7 @@
 #include "Twips.h"
 #include "frmPopup.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -58,6 +59,7 @@ private slots:
     void windowTextsAndPlaces();
     void barsAndCodeLineFollowTheBaseRates();
     void buildSaveAndReopen();
+    void tabGoesRoundTheInterpretationPanel();
     void failedSaveShowsAnError_data();
     void failedSaveShowsAnError();
     void secondHandOffBelongsToTheSecondExaminee();
@@ -301,6 +303,35 @@ void tst_FrmProfile2::buildSaveAndReopen()
     editor(profile)->setPlainText(QStringLiteral("سطر\u00a0يك\nسطر دو"));
     button(profile, 6)->click();
     QCOMPARE(p.storedTaf(kFirst.code), QStringLiteral("سطر\u00a0يك\r\nسطر دو"));
+}
+
+// Tab moves from the editor through the panel's buttons in their order and back to the editor;
+// Shift+Tab goes the other way; no tab character enters the text.
+void tst_FrmProfile2::tabGoesRoundTheInterpretationPanel()
+{
+    Program p;
+    QPointer<FrmProfile2> profile = p.handOff(kFirst);
+    QVERIFY(profile);
+    profile->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(profile));
+    button(profile, 3)->click();
+    QPlainTextEdit* text = editor(profile);
+    text->setPlainText(QStringLiteral("متن"));
+    text->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), text);
+
+    const QList<QWidget*> forward = {button(profile, 4), button(profile, 5), button(profile, 6), button(profile, 7), text};
+    for (QWidget* expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    const QList<QWidget*> backward = {button(profile, 7), button(profile, 6), button(profile, 5), button(profile, 4), text};
+    for (QWidget* expected : backward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QCOMPARE(text->toPlainText(), QStringLiteral("متن"));
+    QCOMPARE(p.dialogs().shown.size(), 0);
 }
 
 void tst_FrmProfile2::failedSaveShowsAnError_data()

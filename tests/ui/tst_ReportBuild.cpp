@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 QImage sampleLogo()
@@ -21,21 +24,11 @@ QImage sampleLogo()
     return image;
 }
 
-// The base rates of the examples of the bar scale, with their bar lengths, cycled over the rows.
-const QList<QPair<QString, int>> kRates = {{"0", 0},     {"30", 60},   {"60", 120},  {"61", 127},
-                                           {"62", 135},  {"74", 224},  {"75", 232},  {"85", 306},
-                                           {"100", 418}, {"115", 529}, {"74.5", 228}, {"60.25", 120}};
+const QList<QPair<QString, int>>& kRates = ReportSamples::barExamples();
 
 FacetReportValues sampleFacets()
 {
-    FacetReportValues f;
-    for (int i = 0; i < 36; ++i) {
-        f.raw[size_t(i)] = (i * 5) % 13;
-        f.baseRate[size_t(i)] = kRates[i % kRates.size()].first;
-    }
-    f.facetText = QStringLiteral("ابعاد (مقياس 1) درونگرايي\r\n1-1 خونسردي ابرازي:\r\nآزمودني در اين مقياس مشكل خاصي ندارد\r\n");
-    f.noteworthyText = QStringLiteral("پريشاني حاد   =1\r\nگاهي خيلي ناراحت مي شوم\r\n\r\n");
-    return f;
+    return ReportSamples::facets();
 }
 
 QString programDir()
@@ -93,6 +86,76 @@ void writeLogo(const QString& path, const QByteArray& format)
     }
     if (!format.isEmpty())
         QVERIFY(sampleLogo().save(path, format.constData()));
+}
+
+// Where the footer rule stands on a page of a written report, in millimetres from the top: the
+// lowest teal line across most of the page; -1 when there is none.
+double footerRule(const QString& pdf, int page)
+{
+    const QImage picture = PdfText::pagePicture(pdf, page, 100);
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        int teal = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.green() > c.red() + 40 && c.blue() > c.red() + 40)
+                ++teal;
+        }
+        if (teal > picture.width() * 6 / 10)
+            return (y + 0.5) * 25.4 / 100;
+    }
+    return -1;
+}
+
+// The words between two heights in one column, line by line from the top, each line's words
+// joined from left to right as they stand on the paper.
+QStringList linesIn(const QList<PdfText::Word>& words, const QRectF& area)
+{
+    std::map<int, QList<PdfText::Word>> rows;  // by top, in tenths of a millimetre
+    for (const PdfText::Word& w : words)
+        if (area.contains(w.box.center()))
+            rows[qRound(w.box.top() * 10)].append(w);
+    QStringList lines;
+    for (auto& [top, row] : rows) {
+        std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const PdfText::Word& w : row)
+            texts << w.text;
+        lines << texts.join(u' ');
+    }
+    return lines;
+}
+
+// A report written to a PDF with the contact block given and a body long enough for several pages.
+QString writeLongReport(const QString& which, const QStringList& contact, const QString& folder)
+{
+    ReportValues values = ReportSamples::values();
+    values.contactBlock = contact.isEmpty() ? QString() : contact.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    values.interpretation = ReportSamples::interpretationParagraphs(30).join(QStringLiteral("\r\n"));
+    FacetReportValues facets = ReportSamples::facets();
+    facets.facetText = ReportSamples::interpretationParagraphs(30).join(QStringLiteral("\r\n"));
+    const QString pdf = QDir(folder).filePath(which + QStringLiteral(".pdf"));
+    const Status written = which == QLatin1String("profile")
+        ? ReportForm::writeProfileReportPdf(TestEnv::programDir(), values, pdf)
+        : ReportForm::writeFacetReportPdf(TestEnv::programDir(), values, facets, pdf);
+    return written.ok() ? pdf : QString();
+}
+
+// An interpretation in the shape the program builds: a one-line preamble, then per scale a
+// one-line header and either a one-line verdict or a text of some lines, blocks apart by an
+// empty line. seed varies the mix and the lengths.
+QString interpretationLike(int blocks, int seed)
+{
+    QStringList lines{QStringLiteral("اين يك تفسير سيستمي مي باشد.")};
+    for (int b = 0; b < blocks; ++b) {
+        if (b > 0)
+            lines << QString();
+        lines << QStringLiteral("مقياس %1: عنوان").arg(b + 1);
+        if ((b * 7 + seed) % 3 == 0)
+            lines << QStringLiteral("آزمودني در اين مقياس مشكل خاصي ندارد");
+        else
+            lines << ReportSamples::interpretationParagraphs(1 + (b + seed) % 3).join(u' ');
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -322,11 +385,115 @@ private slots:
         const QStringList facetPages = PdfText::pages(facets);
         QCOMPARE(profilePages.size(), 1);
         QCOMPARE(facetPages.size(), 2);
+        // A tall footer and nothing saved yet: the empty interpretation opens no page of its own.
+        ReportValues noText = ReportSamples::values();
+        noText.contactBlock = ReportSamples::sevenContactLines().join(QStringLiteral("\r\n"));
+        noText.interpretation.clear();
+        const auto bare = ReportBuild::profileReport(programDir(), noText);
+        QVERIFY(bare.ok());
+        QCOMPARE(bare->layOut().count(), 1);
+        // A one-page report is numbered too.
+        QVERIFY(PdfText::normalised(profilePages[0]).contains(PdfText::normalised(QStringLiteral("صفحه 1 از 1"))));
+        QVERIFY(PdfText::normalised(facetPages[1]).contains(PdfText::normalised(QStringLiteral("صفحه 2 از 2"))));
         // The facet rows are captioned with the facet titles; the texts follow on the next page.
         const QString first = PdfText::normalised(facetPages[0]);
         QVERIFY2(first.contains(PdfText::normalised(QStringLiteral("خونسردي ابرازي"))), qPrintable(first));
         QVERIFY2(first.contains(PdfText::normalised(QStringLiteral("خود انگاره نامطمئن"))), qPrintable(first));
         QVERIFY(PdfText::normalised(facetPages[1]).contains(PdfText::normalised(QStringLiteral("گاهي خيلي ناراحت مي شوم"))));
+    }
+
+    // Both reports with the contact block empty, of one line and of all seven, and a body that
+    // runs over pages, read back from the PDF by where the glyphs stand: nothing crosses the
+    // footer rule, the Latin contact lines read as typed, every page is numbered, and the pages
+    // after the first begin with the identity line.
+    void footerOfEveryPage_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("contact");
+        for (const char* report : {"profile", "facets"}) {
+            const QString r = QLatin1String(report);
+            QTest::newRow(qPrintable(r + QStringLiteral(", no contacts"))) << r << QStringList();
+            QTest::newRow(qPrintable(r + QStringLiteral(", one contact"))) << r << QStringList{QStringLiteral("@aramesh")};
+            QTest::newRow(qPrintable(r + QStringLiteral(", seven contacts"))) << r << ReportSamples::sevenContactLines();
+        }
+    }
+    void footerOfEveryPage()
+    {
+        QFETCH(QString, report);
+        QFETCH(QStringList, contact);
+        QTemporaryDir dir;
+        const QString pdf = writeLongReport(report, contact, dir.path());
+        QVERIFY(!pdf.isEmpty());
+        QString error;
+        const QList<QList<PdfText::Word>> words = PdfText::words(pdf, &error);
+        const QStringList texts = PdfText::pages(pdf, &error);
+        QVERIFY2(!words.isEmpty(), qPrintable(error));
+        const int count = int(words.size());
+        QVERIFY(count >= 3);
+        QCOMPARE(texts.size(), count);
+        const QString identity = PdfText::normalised(ReportSamples::values().identityLine);
+        for (int p = 0; p < count; ++p) {
+            const QString where = QStringLiteral("page %1: ").arg(p + 1);
+            const double rule = footerRule(pdf, p);
+            QVERIFY2(rule > 200, qPrintable(where + QStringLiteral("rule at %1").arg(rule)));
+            for (const PdfText::Word& w : words[p])
+                QVERIFY2(w.box.bottom() < rule || w.box.top() > rule,
+                         qPrintable(where + QStringLiteral("«%1» crosses the rule").arg(w.text)));
+            // The page number, centred at the foot of the page.
+            const QString text = PdfText::normalised(texts[p]);
+            QVERIFY2(text.contains(PdfText::normalised(QStringLiteral("صفحه %1 از %2").arg(p + 1).arg(count))),
+                     qPrintable(where + text.right(200)));
+            const auto number = std::find_if(words[p].begin(), words[p].end(), [&](const PdfText::Word& w) {
+                return w.text == QString::number(count) && w.box.top() > rule && qAbs(w.box.center().x() - 105) < 10;
+            });
+            QVERIFY2(number != words[p].end(), qPrintable(where + QStringLiteral("no page count")));
+            // Between the rule and the number, the contact block on the right half reads as typed.
+            const QRectF contactColumn(QPointF(107, rule), QPointF(210, number->box.top()));
+            QCOMPARE(linesIn(words[p], contactColumn), contact);
+            if (p > 0)
+                QVERIFY2(text.startsWith(identity), qPrintable(where + text.left(200)));
+        }
+    }
+
+    // A page does not end on a one-line paragraph (a scale's header, say) with the text it
+    // leads into on the next page, whatever the length of the interpretation.
+    void noPageEndsOnALeadingLine()
+    {
+        int breaks = 0;
+        for (int blocks = 1; blocks <= 27; ++blocks) {
+            for (int seed = 0; seed < 3; ++seed) {
+                ReportValues values = ReportSamples::values();
+                values.interpretation = interpretationLike(blocks, seed);
+                FacetReportValues facets = ReportSamples::facets();
+                facets.facetText = interpretationLike(blocks + 3, seed);
+                const auto profile = ReportBuild::profileReport(programDir(), values);
+                const auto facetReport = ReportBuild::facetReport(programDir(), values, facets);
+                QVERIFY(profile.ok() && facetReport.ok());
+                for (const auto& [built, memo] : {std::pair{&profile.value(), QStringLiteral("Memo4")},
+                                                  std::pair{&facetReport.value(), QStringLiteral("Memo22")}}) {
+                    const ReportPages pages = built->layOut();
+                    for (int p = 0; p + 1 < pages.count(); ++p) {
+                        QList<ReportPages::TextLine> here, next;
+                        for (const auto& line : pages.textLines(p))
+                            if (line.memo == memo)
+                                here << line;
+                        for (const auto& line : pages.textLines(p + 1))
+                            if (line.memo == memo)
+                                next << line;
+                        if (here.isEmpty() || next.isEmpty())
+                            continue;
+                        ++breaks;
+                        const ReportPages::TextLine& last = here.last();
+                        const ReportPages::TextLine& first = next.first();
+                        const bool leadsOn = last.paragraphLines == 1 && !last.paragraphEmpty && !first.paragraphEmpty
+                                             && first.paragraph == last.paragraph + 1;
+                        QVERIFY2(!leadsOn, qPrintable(QStringLiteral("%1 blocks, mix %2, %3: page %4 ends on «%5»")
+                                                          .arg(blocks).arg(seed).arg(memo).arg(p + 1).arg(last.text)));
+                    }
+                }
+            }
+        }
+        QVERIFY2(breaks > 50, qPrintable(QString::number(breaks)));
     }
 
     void requestShowsTheReportOrTheFailure()

@@ -152,16 +152,21 @@ private Q_SLOTS:
         }
     }
 
-    // The file opens in the desktop's application for it; the closing message names it.
+    // The file opens in the desktop's application for it; the closing message names it. Its
+    // texts, written for left-to-right order, are shown in that order; the other box is laid out
+    // line by line.
     void announce_data()
     {
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QString>("tail");
+        QTest::addColumn<Dialogs::Direction>("direction");
         const QString crlf = QStringLiteral("\r\n");
-        QTest::newRow("opened") << true << QStringLiteral(": فايل شما") + crlf + crlf << crlf + crlf + QStringLiteral(". ساخته شد");
+        QTest::newRow("opened") << true << QStringLiteral(": فايل شما") + crlf + crlf << crlf + crlf + QStringLiteral(". ساخته شد")
+                                << Dialogs::Direction::LeftToRight;
         QTest::newRow("nothing on the desktop opens it")
-            << false << QStringLiteral("فايل شما ساخته شد، اما برنامه اي براي باز كردن آن پيدا نشد:") + crlf + crlf << QString();
+            << false << QStringLiteral("فايل شما ساخته شد، اما برنامه اي براي باز كردن آن پيدا نشد:") + crlf + crlf << QString()
+            << Dialogs::Direction::PerLine;
     }
 
     void announce()
@@ -169,6 +174,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         QFETCH(QString, lead);
         QFETCH(QString, tail);
+        QFETCH(Dialogs::Direction, direction);
         const QString path = m_dir.filePath(QStringLiteral("Documents/TORV.docx"));
         FakeDialogs dialogs;
         dialogs.openUrlSucceeds = opens;
@@ -179,6 +185,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("پيام"));
         QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Information);
         QCOMPARE(dialogs.shown[0].buttons, Dialogs::Buttons::Ok);
+        QCOMPARE(dialogs.shown[0].direction, direction);
     }
 };
 

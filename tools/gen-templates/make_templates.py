@@ -9,6 +9,10 @@ Writes:
     data/reports/TORV.fr3      the facet report: header, the 36 facet rows with their bars,
                                the facet text and the noteworthy responses
 
+Every page ends in a footer band (rule, contact block, address, page number) and every page
+after a report's first starts with the identity line, so a loose page can be matched to its
+report.
+
 Every measure is in millimetres on an A4 page. The format is read by
 src/platform/report/ReportTemplate.cpp, whose header describes it. Running the script
 again gives the same files.
@@ -83,16 +87,17 @@ def optional(o, **fields):
 
 
 def memo(x, y, w, h, text="", name=None, size=11, bold=False, align="right", valign="top",
-         rtl=True, colour=None, fill=None, frame=None, footer=False, padding=None):
+         rtl=True, colour=None, fill=None, frame=None, footer=False, padding=None, copy_of=None, later=False):
+    """rtl: True, False or "auto" (each line in the direction of its own first letter)."""
     o = optional({"type": "memo"}, name=name)
     o.update({"x": x, "y": y, "w": w, "h": h})
-    optional(o, text=text)
+    optional(o, text=text, copyOf=copy_of)
     o["font"] = {"family": FONT, "size": size, "bold": bold}
     o["align"] = align
     optional(o, valign=None if valign == "top" else valign)
-    if not rtl:
-        o["rtl"] = False
-    return optional(o, colour=colour, fill=fill, frame=frame, padding=padding, footer=footer)
+    if rtl is not True:
+        o["rtl"] = rtl
+    return optional(o, colour=colour, fill=fill, frame=frame, padding=padding, footer=footer, laterPages=later)
 
 
 def rect(x, y, w, h, fill=None, colour=None, name=None, unit=None, footer=False):
@@ -101,9 +106,9 @@ def rect(x, y, w, h, fill=None, colour=None, name=None, unit=None, footer=False)
     return optional(o, fill=fill, colour=colour, unit=unit, anchor=None if unit is None else "left", footer=footer)
 
 
-def line(x, y, w, h, colour=GRID, width=0.2, dashed=False, footer=False):
+def line(x, y, w, h, colour=GRID, width=0.2, dashed=False, footer=False, later=False):
     o = {"type": "shape", "kind": "line", "x": x, "y": y, "w": w, "h": h, "colour": colour, "lineWidth": width}
-    return optional(o, dashed=dashed, footer=footer)
+    return optional(o, dashed=dashed, footer=footer, laterPages=later)
 
 
 def picture(name, x, y, w, h, frame=None):
@@ -117,22 +122,38 @@ def header(title):
         memo(LEFT + 34, 9, WIDTH - 68, 12, name="Memo2", size=18, bold=True, align="center", colour=DARK),
         memo(LEFT + 34, 22, WIDTH - 68, 8, text=title, size=12, bold=True, align="center", colour=TEAL),
         line(LEFT, 34, WIDTH, 0, colour=TEAL, width=0.5),
-        memo(LEFT, 36, WIDTH, 8, name="Memo3", size=11, bold=True),
+        memo(LEFT, 36, WIDTH, 8, name="Memo3", size=11, bold=True, rtl="auto"),
+    ] + later_header()
+
+
+# Where the body of a page after the report's first starts, below the repeated identity line.
+LATER_TOP = 17
+
+
+def later_header():
+    """The identity line again at the top of every page after the report's first."""
+    return [
+        memo(LEFT, 6, WIDTH, 7, copy_of="Memo3", size=10, bold=True, rtl="auto", colour=DARK, later=True),
+        line(LEFT, 14, WIDTH, 0, colour=TEAL, width=0.3, later=True),
     ]
 
 
 def footer(contact, address):
-    """Contact block on the right, address on the left, at the foot of every page."""
+    """The footer band of every page: a rule, the contact block on the right and the address on
+    the left, each as tall as its lines, then the page number under the taller of the two. The
+    band stands on the bottom margin and is only as tall as its content."""
     half = WIDTH / 2 - 2
     return [
         line(LEFT, 265, WIDTH, 0, colour=TEAL, width=0.4, footer=True),
-        memo(RIGHT - half, 267, half, 20, name=contact, size=9, footer=True),
-        memo(LEFT, 267, half, 20, name=address, size=9, footer=True),
+        memo(RIGHT - half, 266.5, half, 0, name=contact, size=8.5, rtl="auto", footer=True),
+        memo(LEFT, 266.5, half, 0, name=address, size=8.5, rtl="auto", footer=True),
+        memo(LEFT, 267, WIDTH, 5, text="صفحه [Page] از [Pages]", size=9, align="center", valign="bottom",
+             colour=DARK, footer=True),
     ]
 
 
 def page(objects):
-    return {"width": PAGE_W, "height": PAGE_H, "top": 12, "bottom": 10, "objects": objects}
+    return {"width": PAGE_W, "height": PAGE_H, "top": LATER_TOP, "bottom": 10, "objects": objects}
 
 
 def profile_report():
@@ -140,7 +161,7 @@ def profile_report():
     # The capture keeps the profile window's proportions (11280 x 9690).
     body.append(picture("Picture1", LEFT, 47, WIDTH, 158, frame=GRID))
     body.append(memo(LEFT, 208, WIDTH, 8, text="تفسير", size=12, bold=True, colour=TEAL))
-    body.append(memo(LEFT, 216, WIDTH, 40, name="Memo4", size=11, align="justify"))
+    body.append(memo(LEFT, 216, WIDTH, 8, name="Memo4", size=11, align="justify"))
     body += footer("Memo5", "Memo6")
     return {"torvReport": 1, "pages": [page(body)]}
 
@@ -155,8 +176,9 @@ def facet_page():
     bar_w = 529 * BAR_UNIT
     caption_x = bar_x + bar_w + 1
     caption_w = RIGHT - caption_x
-    top, row_h = 52, 5.8
-    head_y = 45
+    # Short enough rows that the table stays on its page above a footer of seven contact lines.
+    top, row_h = 50, 5.3
+    head_y = 44
     bottom = top + 36 * row_h
     # Bands behind every other scale's three rows, drawn first.
     for group in range(0, 12, 2):
@@ -177,7 +199,7 @@ def facet_page():
                             rtl=False, padding=0.2))
         objects.append(memo(br_x, y, 14, row_h, name="Memo%d" % (200 + row), size=9, align="center",
                             valign="center", rtl=False, padding=0.2))
-        objects.append(rect(bar_x, y + 1.2, bar_w, 3.4, fill=TEAL,
+        objects.append(rect(bar_x, y + 1.05, bar_w, 3.2, fill=TEAL,
                             name="Shape41" if row == 1 else "Shape%d" % (84 + row), unit=BAR_UNIT))
     objects.append(line(bar_x, top, 0, bottom - top, colour=GRID, width=0.3))
     for _, length in MARKS:
@@ -188,11 +210,12 @@ def facet_page():
 
 
 def text_page():
-    objects = [
-        memo(LEFT, 12, WIDTH, 8, text="تفسير ابعاد", size=13, bold=True, colour=TEAL),
-        memo(LEFT, 21, WIDTH, 20, name="Memo22", size=10.5),
-        memo(LEFT, 44, WIDTH, 8, text="پاسخ هاي قابل توجه", size=13, bold=True, colour=TEAL),
-        memo(LEFT, 53, WIDTH, 20, name="Memo24", size=10.5),
+    top = LATER_TOP
+    objects = later_header() + [
+        memo(LEFT, top, WIDTH, 8, text="تفسير ابعاد", size=13, bold=True, colour=TEAL),
+        memo(LEFT, top + 9, WIDTH, 20, name="Memo22", size=10.5),
+        memo(LEFT, top + 32, WIDTH, 8, text="پاسخ هاي قابل توجه", size=13, bold=True, colour=TEAL),
+        memo(LEFT, top + 41, WIDTH, 20, name="Memo24", size=10.5),
     ]
     objects += footer("Memo98", "Memo99")
     return page(objects)

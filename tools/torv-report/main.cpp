@@ -86,7 +86,7 @@ class ToolDialogs final : public Dialogs {
 public:
     QStringList errors;
 
-    Answer message(QWidget*, const QString& text, const QString&, Icon, Buttons) override
+    Answer message(QWidget*, const QString& text, const QString&, Icon, Buttons, Direction) override
     {
         errors << text;
         return Answer::Cancel;

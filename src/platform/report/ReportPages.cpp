@@ -59,7 +59,22 @@ struct MemoText {
     std::vector<Line> lines;
 
     double heightMm() const { return lines.empty() ? 0 : (lines.back().top + lines.back().height) / kPxPerMm; }
+    int lineCount(int paragraph) const { return paragraphs[size_t(paragraph)]->lineCount(); }
+    bool isEmpty(int paragraph) const { return paragraphs[size_t(paragraph)]->text().trimmed().isEmpty(); }
+    QString lineText(const Line& line) const
+    {
+        const QTextLayout& layout = *paragraphs[size_t(line.paragraph)];
+        const QTextLine textLine = layout.lineAt(line.index);
+        return layout.text().mid(textLine.textStart(), textLine.textLength());
+    }
 };
+
+Qt::LayoutDirection paragraphDirection(const ReportObject& object, const QString& paragraph)
+{
+    if (object.directionPerParagraph)
+        return paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    return object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+}
 
 std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& text)
 {
@@ -73,12 +88,12 @@ std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& 
     const double width = std::max(1.0, (object.rect.width() - 2 * object.padding) * kPxPerMm);
     QTextOption option(object.alignment & Qt::AlignHorizontal_Mask);
     option.setAlignment(option.alignment() | Qt::AlignAbsolute);
-    option.setTextDirection(object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // A word wider than the box is broken rather than cut off.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     double y = 0;
     for (const QString& paragraph : paragraphs) {
         auto layout = std::make_unique<QTextLayout>(paragraph, font, layoutDevice());
+        option.setTextDirection(paragraphDirection(object, paragraph));
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
         layout->beginLayout();
@@ -94,6 +109,19 @@ std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& 
     return memo;
 }
 
+const QString kPageField = QStringLiteral("[Page]");
+const QString kPagesField = QStringLiteral("[Pages]");
+
+bool hasPageFields(const QString& text)
+{
+    return text.contains(kPageField) || text.contains(kPagesField);
+}
+
+QString withPageFields(QString text, int page, int pages)
+{
+    return text.replace(kPageField, QString::number(page)).replace(kPagesField, QString::number(pages));
+}
+
 }  // namespace
 
 // One object, or one page's share of a memo, placed on an output page.
@@ -105,6 +133,7 @@ struct PlacedItem {
     int endLine = 0;
     double textTop = 0;  // millimetres: where the first line's top stands
     QImage picture;
+    QString pageFieldText;  // a memo's own text that holds page fields; filled in per page
 };
 
 struct OutputPage {
@@ -135,6 +164,82 @@ private:
     double m_top, m_bottom, m_height;
 };
 
+// How far the growth of what stands above y has pushed it down: each entry is an object's
+// template top and bottom and how far that bottom moved. An object that starts level with y
+// stands beside it, not above, however flat it is.
+struct Move {
+    double top;
+    double bottom;
+    double moved;
+};
+using Moves = std::vector<Move>;
+
+double shiftAt(const Moves& moves, double y)
+{
+    double shift = 0;
+    for (const Move& m : moves)
+        if (m.bottom <= y + kEpsilon && m.top < y - kEpsilon)
+            shift = std::max(shift, m.moved);
+    return shift;
+}
+
+// Room kept between the body and the footer band's top.
+constexpr double kFooterGap = 2;
+
+// Top of the text block inside a box of the given height.
+double textOffset(const ReportObject& object, double boxHeight, double textHeight)
+{
+    const double free = boxHeight - 2 * object.padding - textHeight;
+    if (free <= 0 || (object.alignment & Qt::AlignTop))
+        return object.padding;
+    return object.padding + ((object.alignment & Qt::AlignBottom) ? free : free / 2);
+}
+
+// A group of objects that stays together whatever page it is drawn on (the footer band, the
+// header of later pages): memos grow downwards with their text and push down what is below.
+struct Band {
+    std::vector<PlacedItem> items;
+    double top = 0;
+    double bottom = 0;
+    double growth = 0;  // how far the band's bottom moved from the template's
+
+    bool isEmpty() const { return items.empty(); }
+
+    void moveBy(double dy)
+    {
+        for (PlacedItem& item : items) {
+            item.rect.translate(0, dy);
+            item.textTop += dy;
+        }
+        top += dy;
+        bottom += dy;
+    }
+};
+
+// Where a page break before line `at` belongs instead: before the one-line paragraphs (a
+// heading, say) that lead into the paragraph starting at `at`, so they go to the next page with
+// it. A run of such lines that began the page, or that would leave more than a third of the page
+// empty (a long list of one-line items), is broken where the text no longer fits.
+size_t keptWithNext(const MemoText& memo, const std::vector<double>& lineTops, size_t at, double pageStart,
+                    double pageHeight)
+{
+    size_t first = at;
+    while (first > 0) {
+        const MemoText::Line& next = memo.lines[first];
+        const MemoText::Line& before = memo.lines[first - 1];
+        if (next.index != 0 || memo.isEmpty(next.paragraph))
+            break;
+        if (memo.lineCount(before.paragraph) != 1 || memo.isEmpty(before.paragraph))
+            break;
+        if (lineTops[first - 1] <= pageStart + kEpsilon)
+            return at;
+        --first;
+    }
+    if (first < at && lineTops[at - 1] - lineTops[first] > pageHeight / 3)
+        return at;
+    return first;
+}
+
 class PageLayout {
 public:
     PageLayout(const ReportPage& page, const QHash<QString, QString>& texts, const QHash<QString, QImage>& pictures,
@@ -143,23 +248,33 @@ public:
     {
     }
 
-    std::vector<OutputPage> run()
+    // startsReport: the report's first page is this template page's first, and shows no
+    // later-pages header.
+    std::vector<OutputPage> run(bool startsReport)
     {
-        std::vector<PlacedItem> footer;
-        double flowBottom = m_page.size.height() - m_page.bottomMargin;
+        std::vector<const ReportObject*> footerObjects;
+        std::vector<const ReportObject*> headerObjects;
         std::vector<const ReportObject*> body;
         for (const ReportObject& object : m_page.objects) {
-            if (object.footer) {
-                footer.push_back(placeFooter(object));
-                flowBottom = std::min(flowBottom, footer.back().rect.top());
-            } else {
+            if (object.footer)
+                footerObjects.push_back(&object);
+            else if (object.laterPages)
+                headerObjects.push_back(&object);
+            else
                 body.push_back(&object);
-            }
         }
+        const double pageBottom = m_page.size.height() - m_page.bottomMargin;
+        Band footer = band(footerObjects);
+        footer.moveBy(pageBottom - footer.bottom);
+        double flowBottom = footer.isEmpty() ? pageBottom : footer.top - kFooterGap;
+        const Band header = band(headerObjects);
+        const double laterTop = m_page.topMargin + std::max(0.0, header.growth);
         // A footer that leaves no room is drawn over rather than let the body run forever.
-        if (flowBottom - m_page.topMargin < 20)
-            flowBottom = m_page.size.height() - m_page.bottomMargin;
-        const Strip strip(m_page.topMargin, flowBottom);
+        if (flowBottom - laterTop < 20)
+            flowBottom = pageBottom;
+        const Strip strip(laterTop, flowBottom);
+        if (!startsReport && !header.isEmpty())
+            m_moves.push_back({header.top, header.bottom - header.growth, header.growth});
         std::stable_sort(body.begin(), body.end(), [](const ReportObject* a, const ReportObject* b) {
             return a->rect.top() < b->rect.top() - kEpsilon;
         });
@@ -171,9 +286,11 @@ public:
             return a.second.object < b.second.object;
         });
         std::vector<OutputPage> pages(size_t(m_lastPage + 1));
-        for (OutputPage& page : pages) {
-            page.size = m_page.size;
-            page.items = footer;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            pages[i].size = m_page.size;
+            pages[i].items = footer.items;
+            if (!(startsReport && i == 0))
+                pages[i].items.insert(pages[i].items.end(), header.items.begin(), header.items.end());
         }
         for (auto& [page, item] : m_placed)
             pages[size_t(page)].items.push_back(std::move(item));
@@ -181,16 +298,30 @@ public:
     }
 
 private:
+    QString textOf(const ReportObject& object) const
+    {
+        const QString& source = object.copyOf.isEmpty() ? object.name : object.copyOf;
+        return m_texts.value(source, object.text);
+    }
+
     PlacedItem base(const ReportObject& object) const
     {
         PlacedItem item;
         item.object = &object;
         item.rect = object.rect;
         switch (object.type) {
-        case ReportObject::Type::Memo:
-            item.memo = layOutText(object, m_texts.value(object.name, object.text));
+        case ReportObject::Type::Memo: {
+            QString text = textOf(object);
+            if ((object.footer || object.laterPages) && object.copyOf.isEmpty() && !m_texts.contains(object.name)
+                && hasPageFields(text)) {
+                // Laid out with stand-ins of the widest numbers likely; the page's own come last.
+                item.pageFieldText = text;
+                text = withPageFields(text, 88, 88);
+            }
+            item.memo = layOutText(object, text);
             item.endLine = int(item.memo->lines.size());
             break;
+        }
         case ReportObject::Type::Picture:
             item.picture = m_pictures.value(object.name);
             break;
@@ -206,36 +337,34 @@ private:
         return item;
     }
 
-    // Top of the text block inside a box of the given height.
-    static double textOffset(const ReportObject& object, double boxHeight, double textHeight)
+    // The objects at their template places, memos grown to hold their text.
+    Band band(std::vector<const ReportObject*> objects) const
     {
-        const double free = boxHeight - 2 * object.padding - textHeight;
-        if (free <= 0 || (object.alignment & Qt::AlignTop))
-            return object.padding;
-        return object.padding + ((object.alignment & Qt::AlignBottom) ? free : free / 2);
-    }
-
-    // A footer memo keeps its bottom and grows upwards.
-    PlacedItem placeFooter(const ReportObject& object) const
-    {
-        PlacedItem item = base(object);
-        if (item.memo) {
-            const double needed = item.memo->heightMm() + 2 * object.padding;
-            if (needed > item.rect.height())
-                item.rect.setTop(item.rect.bottom() - needed);
-            item.textTop = item.rect.top() + textOffset(object, item.rect.height(), item.memo->heightMm());
+        Band result;
+        if (objects.empty())
+            return result;
+        std::stable_sort(objects.begin(), objects.end(), [](const ReportObject* a, const ReportObject* b) {
+            return a->rect.top() < b->rect.top() - kEpsilon;
+        });
+        Moves moves;
+        double templateBottom = objects.front()->rect.bottom();
+        result.top = objects.front()->rect.top();
+        result.bottom = result.top;
+        for (const ReportObject* object : objects) {
+            PlacedItem item = base(*object);
+            item.rect.translate(0, shiftAt(moves, object->rect.top()));
+            if (item.memo) {
+                const double textHeight = item.memo->heightMm();
+                item.rect.setHeight(std::max(object->rect.height(), textHeight + 2 * object->padding));
+                item.textTop = item.rect.top() + textOffset(*object, item.rect.height(), textHeight);
+            }
+            moves.push_back({object->rect.top(), object->rect.bottom(), item.rect.bottom() - object->rect.bottom()});
+            templateBottom = std::max(templateBottom, object->rect.bottom());
+            result.bottom = std::max(result.bottom, item.rect.bottom());
+            result.items.push_back(std::move(item));
         }
-        return item;
-    }
-
-    // How far the objects above y have been pushed down by the growth of what stands above them.
-    double shiftAt(double y) const
-    {
-        double shift = 0;
-        for (const auto& [bottom, moved] : m_moves)
-            if (bottom <= y + kEpsilon)
-                shift = std::max(shift, moved);
-        return shift;
+        result.growth = result.bottom - templateBottom;
+        return result;
     }
 
     void place(int page, PlacedItem item)
@@ -247,19 +376,22 @@ private:
     void placeBody(const ReportObject& object, const Strip& strip)
     {
         PlacedItem item = base(object);
-        double top = object.rect.top() + shiftAt(object.rect.top());
+        double top = object.rect.top() + shiftAt(m_moves, object.rect.top());
         double bottom;
         if (item.memo && !item.memo->lines.empty())
             bottom = placeMemo(item, top, strip);
         else
             bottom = placeBlock(item, top, strip);
-        m_moves.emplace_back(object.rect.bottom(), bottom - object.rect.bottom());
+        m_moves.push_back({object.rect.top(), object.rect.bottom(), bottom - object.rect.bottom()});
     }
 
-    // Pictures, shapes and empty memos move whole to the next page when they would cross its end.
+    // Pictures, shapes and empty memos move whole to the next page when they would cross its end;
+    // an empty memo with no fill and no frame draws nothing and opens no page.
     double placeBlock(PlacedItem& item, double top, const Strip& strip)
     {
-        const double height = item.object->rect.height();
+        const ReportObject& object = *item.object;
+        const bool invisible = item.memo && !object.fill.isValid() && !object.frame.isValid();
+        const double height = invisible ? 0.0 : object.rect.height();
         int page = strip.pageOf(top);
         if (top + height > strip.pageEnd(page) + kEpsilon && height <= strip.height() && top > strip.pageStart(page)) {
             ++page;
@@ -271,7 +403,8 @@ private:
         return top + height;
     }
 
-    // A memo grows to hold its text and is split between lines where a page ends.
+    // A memo grows to hold its text and is split between lines where a page ends; a one-line
+    // paragraph (a heading, say) goes to the next page with the paragraph it leads into.
     double placeMemo(PlacedItem& item, double top, const Strip& strip)
     {
         const ReportObject& object = *item.object;
@@ -285,6 +418,13 @@ private:
             const double lineHeight = memo.lines[i].height / kPxPerMm;
             const int page = strip.pageOf(lineTop);
             if (lineTop + lineHeight > strip.pageEnd(page) + kEpsilon && lineTop > strip.pageStart(page) + kEpsilon) {
+                // Lines kept with this one start the next page; those before them were placed
+                // with the push that stands now.
+                const size_t first = keptWithNext(memo, lineTops, i, strip.pageStart(page), strip.height());
+                if (first < i) {
+                    lineTop = lineTops[first];
+                    i = first;
+                }
                 push += strip.pageEnd(page) - lineTop;
                 lineTop = strip.pageEnd(page);
                 if (i == 0) {
@@ -323,10 +463,26 @@ private:
     const QHash<QString, QString>& m_texts;
     const QHash<QString, QImage>& m_pictures;
     const QHash<QString, double>& m_lengths;
-    std::vector<std::pair<double, double>> m_moves;  // original bottom, how far it moved
+    Moves m_moves;
     std::vector<std::pair<int, PlacedItem>> m_placed;
     int m_lastPage = 0;
 };
+
+// Puts each page's number and the report's page count into the memos that ask for them.
+void numberPages(std::vector<OutputPage>& pages)
+{
+    const int count = int(pages.size());
+    for (int n = 0; n < count; ++n) {
+        for (PlacedItem& item : pages[size_t(n)].items) {
+            if (item.pageFieldText.isEmpty())
+                continue;
+            item.memo = layOutText(*item.object, withPageFields(item.pageFieldText, n + 1, count));
+            item.firstLine = 0;
+            item.endLine = int(item.memo->lines.size());
+            item.textTop = item.rect.top() + textOffset(*item.object, item.rect.height(), item.memo->heightMm());
+        }
+    }
+}
 
 void paintFrame(QPainter& painter, const ReportObject& object, const QRectF& rect)
 {
@@ -401,9 +557,10 @@ ReportPages::ReportPages(std::shared_ptr<const ReportTemplate> reportTemplate, c
     auto data = std::make_shared<Data>();
     data->reportTemplate = std::move(reportTemplate);
     for (const ReportPage& page : data->reportTemplate->pages) {
-        std::vector<OutputPage> pages = PageLayout(page, texts, pictures, lengths).run();
+        std::vector<OutputPage> pages = PageLayout(page, texts, pictures, lengths).run(data->pages.empty());
         std::move(pages.begin(), pages.end(), std::back_inserter(data->pages));
     }
+    numberPages(data->pages);
     d = std::move(data);
 }
 
@@ -415,6 +572,31 @@ int ReportPages::count() const
 QSizeF ReportPages::pageSize(int page) const
 {
     return d->pages.at(size_t(page)).size;
+}
+
+QList<ReportPages::TextLine> ReportPages::textLines(int page) const
+{
+    QList<TextLine> result;
+    for (const PlacedItem& item : d->pages.at(size_t(page)).items) {
+        if (!item.memo || item.firstLine >= item.endLine)
+            continue;
+        const MemoText& memo = *item.memo;
+        const double firstTop = memo.lines[size_t(item.firstLine)].top;
+        for (int i = item.firstLine; i < item.endLine; ++i) {
+            const MemoText::Line& line = memo.lines[size_t(i)];
+            TextLine t;
+            t.memo = item.object->name;
+            t.paragraph = line.paragraph;
+            t.lineInParagraph = line.index;
+            t.paragraphLines = memo.lineCount(line.paragraph);
+            t.paragraphEmpty = memo.isEmpty(line.paragraph);
+            t.text = memo.lineText(line);
+            t.rect = QRectF(item.rect.left() + item.object->padding, item.textTop + (line.top - firstTop) / kPxPerMm,
+                            item.rect.width() - 2 * item.object->padding, line.height / kPxPerMm);
+            result << t;
+        }
+    }
+    return result;
 }
 
 void ReportPages::paintPage(QPainter& painter, int page) const

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -22,6 +24,18 @@ public:
 
     int count() const;
     QSizeF pageSize(int page) const;  // millimetres
+
+    // A line of text as it stands on a page, for checks of the layout.
+    struct TextLine {
+        QString memo;  // the memo's name; empty for the template's own texts
+        int paragraph = 0;
+        int lineInParagraph = 0;
+        int paragraphLines = 0;
+        bool paragraphEmpty = false;  // blank or white space alone
+        QString text;
+        QRectF rect;  // millimetres on the page
+    };
+    QList<TextLine> textLines(int page) const;
 
     // Paints one page; one unit of the painter is one millimetre from the page's top-left corner.
     void paintPage(QPainter& painter, int page) const;

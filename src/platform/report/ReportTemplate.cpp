@@ -98,6 +98,9 @@ ReportObject readObject(Reader& r, const QJsonObject& o)
     obj.rect = QRectF(r.number(o, "x", 0, -1000), r.number(o, "y", 0, -1000), r.number(o, "w", 0),
                       r.number(o, "h", 0));
     obj.footer = r.flag(o, "footer", false);
+    obj.laterPages = r.flag(o, "laterPages", false);
+    if (obj.footer && obj.laterPages)
+        r.fail(QStringLiteral("شيئي هم پانويس است و هم سرصفحه"));
     obj.fill = r.colour(o, "fill");
     obj.frame = r.colour(o, "frame");
     obj.frameWidth = r.number(o, "frameWidth", obj.frameWidth);
@@ -111,7 +114,11 @@ ReportObject readObject(Reader& r, const QJsonObject& o)
         obj.italic = r.flag(font, "italic", false);
         obj.colour = r.colour(o, "colour", Qt::black);
         obj.alignment = alignment(r, o);
-        obj.rightToLeft = r.flag(o, "rtl", true);
+        if (o.value(QLatin1String("rtl")) == QLatin1String("auto"))
+            obj.directionPerParagraph = true;
+        else
+            obj.rightToLeft = r.flag(o, "rtl", true);
+        obj.copyOf = r.text(o, "copyOf");
         obj.padding = r.number(o, "padding", obj.padding);
         break;
     }
@@ -130,6 +137,15 @@ ReportObject readObject(Reader& r, const QJsonObject& o)
 }
 
 }  // namespace
+
+bool ReportTemplate::hasMemo(const QString& name) const
+{
+    for (const ReportPage& page : pages)
+        for (const ReportObject& obj : page.objects)
+            if (obj.name == name && obj.type == ReportObject::Type::Memo)
+                return true;
+    return false;
+}
 
 Result<ReportTemplate> ReportTemplate::load(const QString& path)
 {
@@ -177,6 +193,10 @@ Result<ReportTemplate> ReportTemplate::parse(const QByteArray& json, const QStri
     }
     if (result.pages.isEmpty())
         r.fail(QStringLiteral("صفحه اي ندارد"));
+    for (const ReportPage& page : std::as_const(result.pages))
+        for (const ReportObject& obj : page.objects)
+            if (!obj.copyOf.isEmpty() && !result.hasMemo(obj.copyOf))
+                r.fail(QStringLiteral("متن «%1» از شيئي مي آيد كه نيست").arg(obj.copyOf));
     if (!r.problem.isEmpty())
         return Status::failure(ReportTexts::templateInvalid(fileName, r.problem));
     return result;

@@ -15,15 +15,28 @@
 // The file is JSON text:
 //   { "torvReport": 1, "pages": [ { "width": 210, "height": 297, "top": 12, "bottom": 12,
 //                                   "objects": [ ... ] } ] }
-// An object has "type" ("memo", "picture" or "shape"), an optional "name", "x", "y", "w", "h"
-// and "footer" (true: kept at its place at the foot of every page this page grows into).
+// An object has "type" ("memo", "picture" or "shape"), an optional "name", "x", "y", "w", "h",
+// and at most one of:
+//   "footer": true      part of the page's footer band (below);
+//   "laterPages": true  drawn at its place on every page of the report but the first: a header
+//                       that lets a loose page be matched to its report. The body of those pages
+//                       starts below it.
 //   memo:    "text", "font" {"family", "size" (points), "bold", "italic"}, "colour",
 //            "align" ("right", "left", "center", "justify"), "valign" ("top", "center",
-//            "bottom"), "rtl" (default true), "fill", "frame", "frameWidth", "padding"
+//            "bottom"), "rtl" (true, the default; false; or "auto": each paragraph in the
+//            direction of its own first strong letter, so a Latin line reads as typed), "fill",
+//            "frame", "frameWidth", "padding", "copyOf" (the name of a memo whose text this one
+//            shows). A template's own text may hold "[Page]" and "[Pages]": the page's number
+//            and the report's number of pages.
 //   picture: "frame", "frameWidth"; the picture keeps its proportions, centred in its box
 //   shape:   "kind" ("rect" or "line"), "fill", "colour", "lineWidth", "dashed";
 //            a named rectangle's length is its width, counted in "unit" millimetres and
 //            growing away from its "anchor" edge ("left" or "right")
+//
+// The footer band: the footer objects of a page keep their places relative to each other,
+// except that a memo grows downwards with its text (never below its template height) and
+// pushes down the footer objects below it. The whole band then stands on the bottom margin of
+// every page the template page grows into, and the body flows only above the band's top.
 struct ReportObject {
     enum class Type { Memo, Picture, Shape };
     enum class ShapeKind { Rectangle, Line };
@@ -32,6 +45,7 @@ struct ReportObject {
     QString name;
     QRectF rect;  // millimetres
     bool footer = false;
+    bool laterPages = false;
 
     // Memo
     QString text;
@@ -42,6 +56,8 @@ struct ReportObject {
     QColor colour = Qt::black;
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop;  // visual: right means right
     bool rightToLeft = true;
+    bool directionPerParagraph = false;  // "rtl": "auto"
+    QString copyOf;
     double padding = 0.5;
 
     // Memo and picture
@@ -67,6 +83,8 @@ struct ReportPage {
 struct ReportTemplate {
     QString fileName;  // shown in messages
     QList<ReportPage> pages;
+
+    bool hasMemo(const QString& name) const;
 
     static Result<ReportTemplate> load(const QString& path);
     static Result<ReportTemplate> parse(const QByteArray& json, const QString& fileName);

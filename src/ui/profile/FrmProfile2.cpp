@@ -353,6 +353,9 @@ void FrmProfile2::buildPanel()
     m_editor->setGeometry(inPixels(editorRect));
     m_editor->setFont(Fonts::font(Fonts::kNazanin, 12));
     m_editor->setLayoutDirection(Qt::RightToLeft);
+    // An interpretation has no use for tab characters; Tab reaches the panel's buttons instead.
+    m_editor->setTabChangesFocus(true);
+    m_panelFocusRing = {m_editor};
     // Every paragraph right to left and against the right edge, whatever letter it starts with.
     QTextOption paragraphs = m_editor->document()->defaultTextOption();
     paragraphs.setTextDirection(Qt::RightToLeft);
@@ -369,9 +372,25 @@ void FrmProfile2::buildPanel()
     constexpr int width = 1650;
     int right = editorRect.right() + 1;
     for (const PanelButton& b : buttons) {
-        addButton(m_interpretationPanel, b, {right - width, editorRect.bottom() + 1 + 135, width, 450});
+        m_panelFocusRing << addButton(m_interpretationPanel, b, {right - width, editorRect.bottom() + 1 + 135, width, 450});
         right -= width + kButtonGap;
     }
+}
+
+bool FrmProfile2::focusNextPrevChild(bool next)
+{
+    const auto at = m_panelFocusRing.indexOf(focusWidget());
+    if (at < 0 || !m_interpretationPanel->isVisible())
+        return QWidget::focusNextPrevChild(next);
+    const auto count = m_panelFocusRing.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* candidate = m_panelFocusRing[(at + (next ? step : count - step)) % count];
+        if (candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void FrmProfile2::fill()

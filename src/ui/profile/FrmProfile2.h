@@ -78,6 +78,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go round the interpretation panel while the focus is in it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildUi();
@@ -135,6 +137,7 @@ private:
     QList<QPushButton*> m_bottomButtons;  // PButton1(0) to (3), (8)
     QGroupBox* m_interpretationPanel = nullptr;  // GroupBox1
     QPlainTextEdit* m_editor = nullptr;          // FlatEdit1
+    QList<QWidget*> m_panelFocusRing;            // the editor, then PButton1(4) to (7)
     QTimer* m_reportTimer = nullptr;  // Timer1
     QTimer* m_exportTimer = nullptr;  // Timer2
 };

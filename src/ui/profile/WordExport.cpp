@@ -70,10 +70,15 @@ QString closingMessage(const QString& path)
 
 void announce(Dialogs& dialogs, QWidget* parent, const QString& path)
 {
-    const QString text = dialogs.openUrl(QUrl::fromLocalFile(path))
-        ? closingMessage(path)
-        : Texts::kNoApplication + Texts::kCrLf + Texts::kCrLf + shown(path);
-    dialogs.message(parent, text, Texts::kTitle, Dialogs::Icon::Information);
+    if (dialogs.openUrl(QUrl::fromLocalFile(path))) {
+        // Its texts were written for a box in left-to-right order: their colon and full stop
+        // lead the line there, and so does the path.
+        dialogs.message(parent, closingMessage(path), Texts::kTitle, Dialogs::Icon::Information, Dialogs::Buttons::Ok,
+                        Dialogs::Direction::LeftToRight);
+        return;
+    }
+    dialogs.message(parent, Texts::kNoApplication + Texts::kCrLf + Texts::kCrLf + shown(path), Texts::kTitle,
+                    Dialogs::Icon::Information);
 }
 
 }  // namespace WordExport

@@ -1,0 +1,46 @@
+#include "MessageBoxLook.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QRegularExpression>
+
+namespace MessageBoxLook {
+
+namespace {
+
+// Room the title bar's own buttons (and its icon) take beside the title.
+constexpr int kTitleBarButtons = 160;
+
+}  // namespace
+
+QString titleBarText(const QString& title)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || title.endsWith(name))
+        return title.isEmpty() ? name : title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
+int minimumWidth(const QString& title)
+{
+    if (!qGuiApp)
+        return 0;  // no fonts without a user interface; nor any box
+    return QFontMetrics(QApplication::font()).horizontalAdvance(titleBarText(title)) + kTitleBarButtons;
+}
+
+QString paragraphs(const QString& text, Dialogs::Direction direction)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString html;
+    for (const QString& line : text.split(lineBreak)) {
+        const bool rightToLeft = direction == Dialogs::Direction::PerLine && line.isRightToLeft();
+        const bool alignRight = direction == Dialogs::Direction::PerLine;
+        html += QStringLiteral("<p dir=\"%1\" align=\"%2\" style=\"margin:0; white-space:pre-wrap\">%3</p>")
+                    .arg(rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"),
+                         alignRight ? QStringLiteral("right") : QStringLiteral("left"),
+                         line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped());
+    }
+    return html;
+}
+
+}  // namespace MessageBoxLook
