@@ -290,7 +290,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, code);
-        QCOMPARE(int(ScaleKey::answerCode(text)), code);
+        QCOMPARE(int(AnswerMasks::answerCode(text)), code);
     }
 };
 

@@ -4,25 +4,15 @@
 
 #include "ReferenceDatabase.h"
 #include "Scorer.h"
-#include "ScoringTexts.h"
+#include "ScoringSamples.h"
 #include "TestEnv.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-// The processor time of this thread: other programs that share the machine do not count.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 struct Timings {
     double without = 1e9;  // seconds per run of the fastest round, without the facet step
@@ -42,12 +32,12 @@ Timings timeInTurns(const Scorer& without, const Scorer& with, const std::vector
     ScoreRun runWith;
     const auto timeRound = [&](const Scorer& scorer, bool& allCompleted) {
         ScoreRun& run = &scorer == &with ? runWith : runWithout;
-        const double start = threadSeconds();
+        const double start = ScoringSamples::threadSeconds();
         for (int i = 0; i < runsPerRound; ++i) {
             scorer.run(inputs[i % inputs.size()], run);
             allCompleted = allCompleted && run.completed();
         }
-        return (threadSeconds() - start) / runsPerRound;
+        return (ScoringSamples::threadSeconds() - start) / runsPerRound;
     };
     Timings timings;
     timeRound(without, timings.allCompleted);  // warm up
@@ -74,19 +64,7 @@ private slots:
     {
         const auto tables = ReferenceDatabase::load(TestEnv::programDir() + QStringLiteral("/Theme.skn"));
         QVERIFY2(tables.ok(), qPrintable(tables.error()));
-        auto texts = std::make_shared<ItemTexts>();
-        for (int item = 1; item <= 160; ++item)
-            texts->set(item, QStringLiteral("متن نمونه سوال شماره %1 براي سنجش زمان").arg(item));
-        QRandomGenerator random(7);
-        std::vector<ScoringInput> inputs(256);
-        for (ScoringInput& input : inputs) {
-            for (QString& a : input.answers)
-                a = random.bounded(2) ? QStringLiteral("1") : QStringLiteral("2");
-            input.ageText = QString::number(13 + random.bounded(7));
-            input.sexText = random.bounded(2) ? ScoringTexts::kBoy : ScoringTexts::kGirl;
-            input.fullName = QStringLiteral("آزمودني");
-            input.itemTexts = texts;
-        }
+        const std::vector<ScoringInput> inputs = ScoringSamples::randomInputs(256, 7);
         const Scorer withFacets(tables.value(), Scorer::Steps::All);
         const Scorer withoutFacets(tables.value(), Scorer::Steps::WithoutFacets);
         ScoreRun check;

@@ -9,25 +9,15 @@
 #include "ScaleKey.h"
 #include "ScoreSheet.h"
 #include "Scorer.h"
-#include "ScoringTexts.h"
+#include "ScoringSamples.h"
 #include "TestEnv.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-// The processor time of this thread: other programs that share the machine do not count.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // The fastest of several rounds, in seconds per call.
 template <typename Work>
@@ -35,10 +25,10 @@ double fastest(int callsPerRound, int rounds, Work work)
 {
     double best = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        const double start = threadSeconds();
+        const double start = ScoringSamples::threadSeconds();
         for (int i = 0; i < callsPerRound; ++i)
             work(i);
-        best = std::min(best, (threadSeconds() - start) / callsPerRound);
+        best = std::min(best, (ScoringSamples::threadSeconds() - start) / callsPerRound);
     }
     return best;
 }
@@ -53,21 +43,14 @@ private slots:
     {
         const auto tables = ReferenceDatabase::load(TestEnv::programDir() + QStringLiteral("/Theme.skn"));
         QVERIFY2(tables.ok(), qPrintable(tables.error()));
-        auto texts = std::make_shared<ItemTexts>();
-        for (int item = 1; item <= 160; ++item)
-            texts->set(item, QStringLiteral("متن نمونه سوال شماره %1 براي سنجش زمان").arg(item));
-        QRandomGenerator random(7);
         // Many examinees, so that their answers do not all sit in the nearest cache.
         constexpr int kExaminees = 4096;
+        const std::vector<ScoringInput> inputs = ScoringSamples::randomInputs(kExaminees, 7);
         std::vector<AnswerMasks> answers(kExaminees);
         std::vector<ExamineeFacts> facts(kExaminees);
         for (int n = 0; n < kExaminees; ++n) {
-            for (int item = 1; item <= 160; ++item)
-                answers[n].set(item, random.bounded(2) ? u"1" : u"2");
-            facts[n].ageText = QString::number(13 + random.bounded(7));
-            facts[n].sexText = random.bounded(2) ? ScoringTexts::kBoy : ScoringTexts::kGirl;
-            facts[n].fullName = QStringLiteral("آزمودني %1").arg(n);
-            facts[n].itemTexts = texts;
+            answers[n] = AnswerMasks::from(inputs[n].answers);
+            facts[n] = inputs[n];
         }
         const Scorer scorer(tables.value());
         ScoreRun run;

@@ -1,8 +1,28 @@
 #include "AnswerMasks.h"
 
-#include "ScaleKey.h"
+#include "NumberText.h"
 
 #include <bit>
+
+std::uint8_t AnswerMasks::answerCode(QStringView text)
+{
+    // The stored answers are almost always exactly "1" or "2"; anything else takes the
+    // general number rule.
+    if (text.size() == 1) {
+        if (text[0] == u'1')
+            return 1;
+        if (text[0] == u'2')
+            return 2;
+        if (text[0] >= u'0' && text[0] <= u'9')
+            return 0;
+    }
+    const double value = NumberText::value(text);
+    if (value == 1.0)
+        return 1;
+    if (value == 2.0)
+        return 2;
+    return 0;
+}
 
 void AnswerMasks::set(int item, QStringView text)
 {
@@ -10,7 +30,7 @@ void AnswerMasks::set(int item, QStringView text)
         add(empty, item);
         return;
     }
-    switch (ScaleKey::answerCode(text)) {
+    switch (answerCode(text)) {
     case 1: add(keyedTrue, item); break;
     case 2: add(keyedFalse, item); break;
     default: break;

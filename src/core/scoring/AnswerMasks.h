@@ -20,6 +20,9 @@ struct AnswerMasks {
     Words keyedFalse{};
     Words empty{};
 
+    // The rule above for one stored text: 1 keyed true, 2 keyed false, else 0.
+    static std::uint8_t answerCode(QStringView text);
+
     void set(int item, QStringView text);
     static AnswerMasks from(const std::array<QString, 160>& answers);
 

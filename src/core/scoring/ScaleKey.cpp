@@ -1,38 +1,17 @@
 #include "ScaleKey.h"
 
 #include "MaskKey.h"
-#include "NumberText.h"
 #include "ScoreSheet.h"
 
 #include <algorithm>
 
 namespace ScaleKey {
 
-std::uint8_t answerCode(QStringView text)
-{
-    // The stored answers are almost always exactly "1" or "2"; anything else takes the
-    // general number rule.
-    if (text.size() == 1) {
-        if (text[0] == u'1')
-            return 1;
-        if (text[0] == u'2')
-            return 2;
-        if (text[0] >= u'0' && text[0] <= u'9')
-            return 0;
-    }
-    const double value = NumberText::value(text);
-    if (value == 1.0)
-        return 1;
-    if (value == 2.0)
-        return 2;
-    return 0;
-}
-
 AnswerCodes answerCodes(const std::array<QString, 160>& answers)
 {
     AnswerCodes codes{};
     for (int item = 1; item <= 160; ++item)
-        codes[item] = answerCode(answers[item - 1]);
+        codes[item] = AnswerMasks::answerCode(answers[item - 1]);
     return codes;
 }
 

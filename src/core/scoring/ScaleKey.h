@@ -34,10 +34,9 @@ inline constexpr std::array<int, 30> kRawCells = {
     68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82,
     83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 265, 259, 260};
 
-// An item's answer as the key compares it, index = item number (0 unused): 1 or 2 when the
-// numeric value of the stored text is exactly 1 or 2 (so "1.0" and " 1" count), else 0.
+// Each item's answer as the key compares it (AnswerMasks::answerCode), index = item number
+// (0 unused).
 using AnswerCodes = std::array<std::uint8_t, 161>;
-std::uint8_t answerCode(QStringView text);
 AnswerCodes answerCodes(const std::array<QString, 160>& answers);
 
 // The highest raw score the key allows in a cell: over its items, the larger of the
