@@ -300,9 +300,9 @@ void TstFrmPopup::closedOnRequest()
 {
     TestEnv env;
     QVERIFY(env.ok());
-    frmPopup::closeNotice(*env.context->windows);  // none up: nothing happens
+    UpdateNotice::close(*env.context->windows);  // none up: nothing happens
     QPointer<frmPopup> notice = raiseNotice(env);
-    frmPopup::closeNotice(*env.context->windows);
+    UpdateNotice::close(*env.context->windows);
     QTRY_VERIFY(notice.isNull());
     QVERIFY(!env.context->windows->find(Progress::kName));
 }

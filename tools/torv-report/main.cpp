@@ -106,26 +106,17 @@ public:
 };
 
 // Scores the stored examinee as the results window does; a run that stops short has no profile.
-Result<FrmResaltat::CompletedRun> score(const UserDatabase& db, const ReferenceTables& tables, const QString& code)
+Result<ScoredExaminee> score(const UserDatabase& db, const ReferenceTables& tables, const QString& code)
 {
     const auto found = db.examinees().findByCode(code);
     if (!found.ok())
         return found.status();
     if (!found.value())
         return Status::failure(QStringLiteral("no examinee with the code %1").arg(code));
-    const auto answers = db.answers().read(code);
-    if (!answers.ok())
-        return answers.status();
-    // The noteworthy responses list the item texts as the database holds them, as in the program.
-    const auto texts = db.itemTexts().all();
-    if (!texts.ok())
-        return texts.status();
-    FrmResaltat::CompletedRun completed{*found.value(), {}, {}};
-    completed.input.answers = answers.value();
-    completed.input.itemTexts = std::make_shared<const ItemTexts>(texts.value());
-    completed.input.ageText = completed.examinee.alter;
-    completed.input.sexText = completed.examinee.geschlecht;
-    completed.input.fullName = completed.examinee.fullName;
+    StoredScoringInput read = StoredScoringInput::read(db, *found.value());
+    if (read.failure != StoredScoringInput::Failure::None)
+        return Status::failure(read.error);
+    ScoredExaminee completed{*found.value(), std::move(read.input), {}};
     completed.run = Scorer(tables).score(completed.input);
     if (!completed.run.completed()) {
         QStringList said;

@@ -28,4 +28,10 @@ void setEnabled(const WindowRegistry& windows, bool enabled)
         window->setEnabled(true);
 }
 
+void bringBack(const WindowRegistry& windows)
+{
+    if (auto* main = dynamic_cast<Base*>(windows.find(kName)))
+        main->bringBack();
+}
+
 }  // namespace MainWindow

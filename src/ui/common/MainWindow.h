@@ -13,4 +13,15 @@ inline const QString kName = QStringLiteral("FrmMain");
 // the other windows, those the main window owns included, stay usable as they were.
 void setEnabled(const WindowRegistry& windows, bool enabled);
 
+// What the main window does for the others, which know it only by this base.
+class Base {
+public:
+    virtual ~Base() = default;
+    // Shows it again where it stood, usable, in front, with the theme as stored now.
+    virtual void bringBack() = 0;
+};
+
+// Brings the main window back, when it is open.
+void bringBack(const WindowRegistry& windows);
+
 }  // namespace MainWindow

@@ -4,7 +4,7 @@
 #include "BackupCopy.h"
 #include "BackupName.h"
 #include "Fonts.h"
-#include "FrmMain.h"
+#include "MainWindow.h"
 #include "Placement.h"
 #include "RestoreStage.h"
 #include "ThemePainting.h"
@@ -343,7 +343,7 @@ void Frmbackup::restoreRebuilt()
     }
     // The other windows close as a user would close them, committing what they hold, so that
     // the safety copy below has it and nothing writes into the file once it is replaced.
-    if (!m_context->windows->closeAllExcept({FrmMain::kName, kName})) {
+    if (!m_context->windows->closeAllExcept({MainWindow::kName, kName})) {
         endCopying();
         say(Texts::kWindowStayed + Texts::kCloseOthers, Texts::kErrorTitle, Dialogs::Icon::Warning);
         return;
@@ -463,6 +463,5 @@ void Frmbackup::closeEvent(QCloseEvent* event)
     event->accept();
     if (m_context->windows->ending())
         return;
-    if (auto* main = m_context->windows->find<FrmMain>(FrmMain::kName))
-        main->bringBack();
+    MainWindow::bringBack(*m_context->windows);
 }

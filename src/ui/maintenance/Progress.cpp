@@ -4,8 +4,8 @@
 #include "ClosingOrder.h"
 #include "FileDownloader.h"
 #include "Fonts.h"
-#include "FrmMain.h"
 #include "HttpClient.h"
+#include "MainWindow.h"
 #include "HttpTransfer.h"
 #include "InstallerVerifier.h"
 #include "Placement.h"
@@ -307,7 +307,7 @@ bool Progress::closeOtherWindows()
     // still at work (a backup copy) refuses, and then the installer must not start.
     QStringList order = ClosingOrder::kBeforeDownload;
     for (const QString& name : m_context->windows->names()) {
-        if (!order.contains(name) && name != kName && name != FrmMain::kName)
+        if (!order.contains(name) && name != kName && name != MainWindow::kName)
             order << name;
     }
     return m_context->windows->closeInOrder(order).isEmpty();

@@ -126,11 +126,6 @@ frmPopup* frmPopup::showNotice(const std::shared_ptr<AppContext>& context)
     return notice;
 }
 
-void frmPopup::closeNotice(WindowRegistry& windows)
-{
-    windows.close(kName);
-}
-
 void frmPopup::layOut()
 {
     m_items = design();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppContext.h"
+#include "UpdateNotice.h"
 
 #include <QColor>
 #include <QList>
@@ -22,7 +23,7 @@ class WindowRegistry;
 class frmPopup : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("frmPopup");
+    static inline const QString kName = UpdateNotice::kName;
 
     // Ids of the items that do something when clicked; the others have kNoId.
     static constexpr int kNoId = 0;
@@ -55,9 +56,6 @@ public:
 
     // Shows the notice, laid out anew, and starts its time on screen again if it is up.
     static frmPopup* showNotice(const std::shared_ptr<AppContext>& context);
-    // Takes the notice off the screen if it is up; the windows that must not be covered by it
-    // (a printed profile, a capture of a window) call this first.
-    static void closeNotice(WindowRegistry& windows);
 
     const QList<Item>& items() const { return m_items; }
     // The item under a point of the notice that reacts to the pointer, or nullptr.

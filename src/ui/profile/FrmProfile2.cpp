@@ -9,8 +9,8 @@
 #include "ProfileOutputs.h"
 #include "ScoreCells.h"
 #include "ThemePainting.h"
+#include "UpdateNotice.h"
 #include "Twips.h"
-#include "frmPopup.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -149,7 +149,7 @@ constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
 }  // namespace
 
-FrmProfile2* FrmProfile2::open(const std::shared_ptr<AppContext>& context, const FrmResaltat::CompletedRun& run,
+FrmProfile2* FrmProfile2::open(const std::shared_ptr<AppContext>& context, const ScoredExaminee& run,
                                std::shared_ptr<const ReferenceTables> tables)
 {
     // A window of an earlier hand-off belongs to that examinee. It closes as the user would
@@ -164,7 +164,7 @@ FrmProfile2* FrmProfile2::open(const std::shared_ptr<AppContext>& context, const
     return window;
 }
 
-FrmProfile2::FrmProfile2(std::shared_ptr<AppContext> context, FrmResaltat::CompletedRun run,
+FrmProfile2::FrmProfile2(std::shared_ptr<AppContext> context, ScoredExaminee run,
                          std::shared_ptr<const ReferenceTables> tables, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_context(std::move(context)),
@@ -509,7 +509,7 @@ void FrmProfile2::restoreThemeColour()
 void FrmProfile2::startProfileReport()
 {
     // The update notice must not stand in the picture, nor over the report.
-    frmPopup::closeNotice(*m_context->windows);
+    UpdateNotice::close(*m_context->windows);
     // The picture is taken a moment later, once the window has repainted itself so.
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
@@ -535,7 +535,7 @@ void FrmProfile2::finishProfileReport()
 
 void FrmProfile2::startWordExport()
 {
-    frmPopup::closeNotice(*m_context->windows);
+    UpdateNotice::close(*m_context->windows);
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
     m_exportTimer->start();
@@ -556,7 +556,7 @@ void FrmProfile2::finishWordExport()
 void FrmProfile2::runFacetReport()
 {
     m_interpretationPanel->hide();
-    frmPopup::closeNotice(*m_context->windows);
+    UpdateNotice::close(*m_context->windows);
     setBottomButtonsVisible(false);
     m_title->hide();
     const QPointer<FrmProfile2> alive(this);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppContext.h"
-#include "FrmResaltat.h"
 #include "ReferenceTables.h"
+#include "ScoredExaminee.h"
 
 #include <QImage>
 #include <QList>
@@ -49,17 +49,17 @@ public:
 
     // Closes a profile window still open from an earlier hand-off (its unsaved edits go, as
     // with any closing) and makes a new one for the run handed over, not yet shown.
-    static FrmProfile2* open(const std::shared_ptr<AppContext>& context, const FrmResaltat::CompletedRun& run,
+    static FrmProfile2* open(const std::shared_ptr<AppContext>& context, const ScoredExaminee& run,
                              std::shared_ptr<const ReferenceTables> tables);
 
-    FrmProfile2(std::shared_ptr<AppContext> context, FrmResaltat::CompletedRun run,
+    FrmProfile2(std::shared_ptr<AppContext> context, ScoredExaminee run,
                 std::shared_ptr<const ReferenceTables> tables, QWidget* parent = nullptr);
     ~FrmProfile2() override;
 
     void setOutputs(Outputs outputs) { m_outputs = std::move(outputs); }
 
     // What the reports and the export take from the window.
-    const FrmResaltat::CompletedRun& handedOff() const { return m_handedOff; }
+    const ScoredExaminee& handedOff() const { return m_handedOff; }
     const Examinee& examinee() const { return m_handedOff.examinee; }
     const ScoreRun& run() const { return m_handedOff.run; }
     // Name, age, sex and unanswered count, as the run wrote it.
@@ -118,7 +118,7 @@ private:
     void runFacetReport();
 
     std::shared_ptr<AppContext> m_context;
-    FrmResaltat::CompletedRun m_handedOff;
+    ScoredExaminee m_handedOff;
     std::shared_ptr<const ReferenceTables> m_tables;
     Outputs m_outputs;
     QString m_savedInterpretation;

@@ -243,32 +243,25 @@ void FrmResaltat::scoreSelectedExaminee()
     if (!ensureScorer())
         return;
 
-    ScoringInput input;
-    input.ageText = examinee.alter;
-    input.sexText = examinee.geschlecht;
-    input.fullName = examinee.fullName;
     // An examinee the run stops for before scoring (age, sex) has nothing of theirs read or
     // written; the others get their answer rows made sure of first. The item texts are read
     // for every run, so the noteworthy responses list them as they are stored now.
-    if (Scorer::normGroup(examinee.alter, examinee.geschlecht)) {
-        const auto answers = readAnswers(examinee);
-        if (!answers)
-            return;
-        input.answers = *answers;
-        const auto texts = m_context->itemTexts->all();
-        if (!texts.ok()) {
-            showError(Text::kItemTextsFailed, texts.error());
-            return;
-        }
-        input.itemTexts = std::make_shared<const ItemTexts>(texts.value());
+    if (Scorer::normGroup(examinee.alter, examinee.geschlecht) && !ensureAnswerRows(examinee))
+        return;
+    const StoredScoringInput read = StoredScoringInput::read(*m_context->userDb, examinee);
+    if (read.failure != StoredScoringInput::Failure::None) {
+        showError(read.failure == StoredScoringInput::Failure::Answers ? Text::kAnswersFailed : Text::kItemTextsFailed,
+                  read.error);
+        return;
     }
+    const ScoringInput& input = read.input;
 
     m_scorer->run(input, m_run);
     for (int cell = 0; cell < ScoreCells::kCount; ++cell)
         m_sheet->setCell(cell, m_run.cell(cell));
     if (m_run.completed()) {
         m_identityLine = m_run.identityLine();
-        m_completed = CompletedRun{examinee, input, m_run};
+        m_completed = ScoredExaminee{examinee, input, m_run};
     }
     if (!showMessages(m_run))
         return;
@@ -299,17 +292,12 @@ std::optional<Examinee> FrmResaltat::readExaminee(int row)
     return *stored.value();
 }
 
-std::optional<AnswerSheet> FrmResaltat::readAnswers(const Examinee& examinee)
+bool FrmResaltat::ensureAnswerRows(const Examinee& examinee)
 {
-    // The answer rows are keyed by the examinee's code as the register holds it.
-    AnswerRepository answers = m_context->userDb->answers();
-    const Status ensured = answers.ensureAnswerRows(examinee.code);
-    const Result<AnswerSheet> stored = ensured.ok() ? answers.read(examinee.code) : Result<AnswerSheet>(ensured);
-    if (!stored.ok()) {
-        showError(Text::kAnswersFailed, stored.error());
-        return std::nullopt;
-    }
-    return stored.value();
+    const Status ensured = m_context->userDb->answers().ensureAnswerRows(examinee.code);
+    if (!ensured.ok())
+        showError(Text::kAnswersFailed, ensured.error());
+    return ensured.ok();
 }
 
 bool FrmResaltat::showMessages(const ScoreRun& run)

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "Examinee.h"
 #include "ReferenceTables.h"
+#include "ScoredExaminee.h"
 #include "ScoreRun.h"
 #include "Scorer.h"
 #include "ScoringInput.h"
@@ -31,12 +32,6 @@ class FrmResaltat : public QDialog {
 public:
     // What the last run that came through all seven stages scored, kept for the profile and
     // the facet report; run.facets() holds this examinee's facet results and nothing else.
-    struct CompletedRun {
-        Examinee examinee;
-        ScoringInput input;
-        ScoreRun run;
-    };
-
     explicit FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
     ~FrmResaltat() override;
 
@@ -44,7 +39,7 @@ public:
     void done(int result) override;
 
     // Empty from each pick until a run completes.
-    const std::optional<CompletedRun>& completedRun() const { return m_completed; }
+    const std::optional<ScoredExaminee>& completedRun() const { return m_completed; }
     // The identity line of the last completed run; it stays until another run completes.
     const QString& identityLine() const { return m_identityLine; }
 
@@ -62,8 +57,8 @@ private:
     bool ensureScorer();
     // Reads the picked examinee's row as it is stored now; a failure is shown.
     std::optional<Examinee> readExaminee(int row);
-    // Reads the examinee's answers, making sure both answer rows exist; a failure is shown.
-    std::optional<AnswerSheet> readAnswers(const Examinee& examinee);
+    // Makes sure both of the examinee's answer rows exist; false, with the failure shown, when not.
+    bool ensureAnswerRows(const Examinee& examinee);
     // False when the window went away while a box was up.
     bool showMessages(const ScoreRun& run);
     void showError(const QString& lead, const QString& error);
@@ -85,6 +80,6 @@ private:
     std::shared_ptr<const ReferenceTables> m_tables;  // loaded once, on the window's first run; the profile shares it
     std::unique_ptr<Scorer> m_scorer;
     ScoreRun m_run;
-    std::optional<CompletedRun> m_completed;
+    std::optional<ScoredExaminee> m_completed;
     QString m_identityLine;
 };

@@ -18,7 +18,7 @@ class QToolButton;
 // The main window: the toolbar that opens every other window, the clinic's name, the
 // program's name and the hint bar. It carries the colour theme, and it is hidden rather than
 // destroyed when closed, so that the exit question it opened outlives it.
-class FrmMain : public QMainWindow {
+class FrmMain : public QMainWindow, public MainWindow::Base {
     Q_OBJECT
 public:
     // The toolbar buttons, right to left.
@@ -43,7 +43,7 @@ public:
     static QString windowName(Action action);
 
     // Shows the window again (loading it anew when it had been closed), enabled and themed.
-    void bringBack();
+    void bringBack() override;
     // Hides the window without the exit question, for a window that brings it back itself.
     void unloadQuietly();
     // The exit question, modeless, with this window disabled meanwhile.

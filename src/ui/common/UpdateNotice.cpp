@@ -1,0 +1,12 @@
+#include "UpdateNotice.h"
+
+#include "WindowRegistry.h"
+
+namespace UpdateNotice {
+
+void close(WindowRegistry& windows)
+{
+    windows.close(kName);
+}
+
+}  // namespace UpdateNotice
