@@ -423,7 +423,7 @@ void tst_FrmProfile2::outputsPrepareAndPutBackTheWindow()
         QImage picture;
     };
     Seen seen;
-    const auto look = [&](FrmProfile2& w) {
+    const auto look = [&](FrmProfile2& w, const ProfileSnapshot&) {
         ++seen.calls;
         seen.background = ThemePainting::background(panel);
         seen.buttons = bottomButtonsShown(&w);
@@ -491,7 +491,7 @@ void tst_FrmProfile2::closingDuringAPendingOutputEndsIt()
         QPointer<FrmProfile2> profile = p.handOff(kFirst);
         QVERIFY(profile);
         int calls = 0;
-        const auto count = [&](FrmProfile2&) { ++calls; };
+        const auto count = [&](FrmProfile2&, const ProfileSnapshot&) { ++calls; };
         profile->setOutputs({count, count, count});
         button(profile, index)->click();
         profile->close();
@@ -509,7 +509,7 @@ void tst_FrmProfile2::outputsTakeTheUpdateNoticeDownFirst()
     QVERIFY(profile);
     int calls = 0;
     bool noticeSeen = false;
-    const auto look = [&](FrmProfile2&) {
+    const auto look = [&](FrmProfile2&, const ProfileSnapshot&) {
         ++calls;
         const QWidget* notice = p.f.windows().find(frmPopup::kName);
         noticeSeen = noticeSeen || (notice && notice->isVisible());

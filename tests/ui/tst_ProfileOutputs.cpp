@@ -190,7 +190,7 @@ void tst_ProfileOutputs::facetReport()
     QCOMPARE(pdfText(p.f.env->reports->shown.first().pages), text);
     QVERIFY(text.contains(PdfText::normalised(profile->identityLine())));
     // The same report made from either examinee's facet results: only the first one's matches.
-    const auto values = ProfileOutputs::reportValues(*profile, *p.f.env->context);
+    const auto values = ProfileOutputs::reportValues(profile->snapshot(profile->capturedProfile()), *p.f.env->context);
     QVERIFY(values.ok());
     const auto reportOf = [&](const FacetResults& facets) {
         const FacetReportValues rows{facets.raw, facets.baseRate, facets.facetText, facets.noteworthyText};

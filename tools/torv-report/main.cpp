@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -151,44 +150,39 @@ std::shared_ptr<AppContext> makeContext(const Options& options, std::shared_ptr<
     return context;
 }
 
-// Runs the window's own button for the output, the way a user asks for it, with hooks that
-// write the file in place of the preview and the desktop.
-Status writeOutput(FrmProfile2& window, const AppContext& context, const Options& options)
+// The snapshot the window's own output would take: for a report with a picture and for the
+// export, the window is prepared as for that output and captured once it has repainted itself.
+ProfileSnapshot snapshotFor(FrmProfile2& window, const AppContext& context, Output output)
 {
+    if (output == Output::FacetReport)
+        return window.snapshot(window.capturedProfile());
+    window.prepareCapture(output == Output::ProfileReport ? FrmProfile2::Capture::ProfileReport
+                                                          : FrmProfile2::Capture::WordExport);
     QEventLoop loop;
-    std::optional<Status> written;
-    const auto done = [&](Status status) {
-        written = std::move(status);
-        loop.quit();
-    };
+    QTimer::singleShot(context.intervals.capture, &loop, &QEventLoop::quit);
+    loop.exec();
+    return window.snapshot(window.grabClientArea());
+}
+
+Status writeOutput(const ProfileSnapshot& profile, const AppContext& context, const Options& options)
+{
     const QString& out = options.outFile;
     const QString& programDir = context.paths.programDir;
-    FrmProfile2::Outputs outputs;
-    outputs.profileReport = [&](FrmProfile2& w) {
-        const auto values = ProfileOutputs::reportValues(w, context);
-        done(values.ok() ? ReportForm::writeProfileReportPdf(programDir, values.value(), out) : values.status());
-    };
-    outputs.facetReport = [&](FrmProfile2& w) {
-        const auto facets = ProfileOutputs::facetValues(w);
-        const auto values = facets.ok() ? ProfileOutputs::reportValues(w, context) : facets.status();
-        done(values.ok() ? ReportForm::writeFacetReportPdf(programDir, values.value(), facets.value(), out)
-                         : values.status());
-    };
-    outputs.wordExport = [&](FrmProfile2& w) {
-        done(WordExport::saveAs(ProfileOutputs::exportContent(w), out).status());
-    };
-    window.setOutputs(std::move(outputs));
-
-    const int button = options.output == Output::ProfileReport ? 1 : options.output == Output::Document ? 2 : 8;
-    auto* press = window.findChild<QPushButton*>(QStringLiteral("PButton1(%1)").arg(button));
-    if (!press)
-        return Status::failure(QStringLiteral("the profile window has no button %1").arg(button));
-    press->click();
-    if (!written) {
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
+    switch (options.output) {
+    case Output::ProfileReport: {
+        const auto values = ProfileOutputs::reportValues(profile, context);
+        return values.ok() ? ReportForm::writeProfileReportPdf(programDir, values.value(), out) : values.status();
     }
-    return written ? *written : Status::failure(QStringLiteral("the profile window made no output"));
+    case Output::FacetReport: {
+        const auto facets = ProfileOutputs::facetValues(profile);
+        const auto values = facets.ok() ? ProfileOutputs::reportValues(profile, context) : facets.status();
+        return values.ok() ? ReportForm::writeFacetReportPdf(programDir, values.value(), facets.value(), out)
+                           : values.status();
+    }
+    case Output::Document:
+        return WordExport::saveAs(ProfileOutputs::exportContent(profile), out).status();
+    }
+    return Status::failure(QStringLiteral("no such output"));
 }
 
 }  // namespace
@@ -229,7 +223,7 @@ int main(int argc, char* argv[])
         window.show();
         if (!dialogs->errors.isEmpty())
             return fail(dialogs->errors.join(u'\n'));
-        written = writeOutput(window, *context, options);
+        written = writeOutput(snapshotFor(window, *context, options.output), *context, options);
         window.close();
     }
     if (!written.ok())

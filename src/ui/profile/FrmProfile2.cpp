@@ -506,15 +506,27 @@ void FrmProfile2::restoreThemeColour()
     setPanelColour(m_context->theme->colour(ThemeService::Role::Background));
 }
 
-void FrmProfile2::startProfileReport()
+void FrmProfile2::prepareCapture(Capture kind)
 {
     // The update notice must not stand in the picture, nor over the report.
     UpdateNotice::close(*m_context->windows);
-    // The picture is taken a moment later, once the window has repainted itself so.
     setPanelColour(Qt::white);
     setBottomButtonsVisible(false);
-    m_titleFrame->hide();
-    m_title->hide();
+    if (kind == Capture::ProfileReport) {
+        m_titleFrame->hide();
+        m_title->hide();
+    }
+}
+
+ProfileSnapshot FrmProfile2::snapshot(const QImage& capture) const
+{
+    return {identityLine(), m_savedInterpretation, capture, m_handedOff.run.facets()};
+}
+
+void FrmProfile2::startProfileReport()
+{
+    prepareCapture(Capture::ProfileReport);
+    // The picture is taken a moment later, once the window has repainted itself so.
     m_reportTimer->start();
 }
 
@@ -524,7 +536,7 @@ void FrmProfile2::finishProfileReport()
     m_captured = grabClientArea();
     const QPointer<FrmProfile2> alive(this);
     if (m_outputs.profileReport)
-        m_outputs.profileReport(*this);
+        m_outputs.profileReport(*this, snapshot(m_captured));
     if (!alive)
         return;
     restoreThemeColour();
@@ -535,9 +547,7 @@ void FrmProfile2::finishProfileReport()
 
 void FrmProfile2::startWordExport()
 {
-    UpdateNotice::close(*m_context->windows);
-    setPanelColour(Qt::white);
-    setBottomButtonsVisible(false);
+    prepareCapture(Capture::WordExport);
     m_exportTimer->start();
 }
 
@@ -548,7 +558,7 @@ void FrmProfile2::finishWordExport()
     restoreThemeColour();
     const QPointer<FrmProfile2> alive(this);
     if (m_outputs.wordExport)
-        m_outputs.wordExport(*this);
+        m_outputs.wordExport(*this, snapshot(m_captured));
     if (alive)
         setBottomButtonsVisible(true);
 }
@@ -561,7 +571,7 @@ void FrmProfile2::runFacetReport()
     m_title->hide();
     const QPointer<FrmProfile2> alive(this);
     if (m_outputs.facetReport)
-        m_outputs.facetReport(*this);
+        m_outputs.facetReport(*this, snapshot(m_captured));
     if (!alive)
         return;
     setBottomButtonsVisible(true);

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "ReferenceTables.h"
+#include "ProfileSnapshot.h"
 #include "ScoredExaminee.h"
 
 #include <QImage>
@@ -32,15 +33,15 @@ public:
 
     // The three outputs of the window. The window prepares itself before each and puts itself
     // back after it returns; an output it has none for only does the preparing and putting back.
-    //   profileReport: the capture of the prepared window (white, without the bottom buttons
-    //                  and the title) is in capturedProfile(); the report is built and shown.
-    //   wordExport:    the capture (white, without the bottom buttons, the title kept) is in
-    //                  capturedProfile() and the background is already back in the theme colour;
-    //                  the bottom buttons come back when it returns.
+    // Each is given the window, only to stand over, and the snapshot it takes its values from.
+    //   profileReport: the capture is of the window prepared for it (prepareCapture); the
+    //                  report is built and shown.
+    //   wordExport:    the same with the title kept; the background is already back in the
+    //                  theme colour and the bottom buttons come back when it returns.
     //   facetReport:   the interpretation panel is closed and the bottom buttons and the title
     //                  are hidden while it runs; it uses no capture.
     // A report enables the main window once it is shown, as every printed report does.
-    using Output = std::function<void(FrmProfile2&)>;
+    using Output = std::function<void(FrmProfile2&, const ProfileSnapshot&)>;
     struct Outputs {
         Output profileReport;
         Output wordExport;
@@ -69,6 +70,14 @@ public:
     const QString& savedInterpretation() const { return m_savedInterpretation; }
     // The picture taken for the last profile report or export; null before the first.
     const QImage& capturedProfile() const { return m_captured; }
+
+    // What a capture shows: the window white, the update notice down and the bottom buttons
+    // hidden; for the profile report the title and its frame too. The picture is taken once
+    // the window has repainted itself so.
+    enum class Capture { ProfileReport, WordExport };
+    void prepareCapture(Capture kind);
+    // The value the outputs take, with the capture given (or none).
+    ProfileSnapshot snapshot(const QImage& capture) const;
     // A picture of the window's client area as it now looks, the interpretation panel
     // included when it is shown.
     QImage grabClientArea();

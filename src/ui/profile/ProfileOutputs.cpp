@@ -20,9 +20,9 @@ void afterReport(const AppContext& context)
     MainWindow::setEnabled(*context.windows, true);
 }
 
-void profileReport(FrmProfile2& window, const AppContext& context)
+void profileReport(FrmProfile2& window, const ProfileSnapshot& profile, const AppContext& context)
 {
-    const Result<ReportValues> values = reportValues(window, context);
+    const Result<ReportValues> values = reportValues(profile, context);
     if (values.ok())
         (void)ReportForm::showProfileReport(&window, context, values.value());
     else
@@ -30,10 +30,10 @@ void profileReport(FrmProfile2& window, const AppContext& context)
     afterReport(context);
 }
 
-void facetReport(FrmProfile2& window, const AppContext& context)
+void facetReport(FrmProfile2& window, const ProfileSnapshot& profile, const AppContext& context)
 {
-    const Result<FacetReportValues> facets = facetValues(window);
-    const Result<ReportValues> values = facets.ok() ? reportValues(window, context) : facets.status();
+    const Result<FacetReportValues> facets = facetValues(profile);
+    const Result<ReportValues> values = facets.ok() ? reportValues(profile, context) : facets.status();
     if (values.ok())
         (void)ReportForm::showFacetReport(&window, context, values.value(), facets.value());
     else
@@ -41,9 +41,9 @@ void facetReport(FrmProfile2& window, const AppContext& context)
     afterReport(context);
 }
 
-void wordExport(FrmProfile2& window, const AppContext& context)
+void wordExport(FrmProfile2& window, const ProfileSnapshot& profile, const AppContext& context)
 {
-    const Result<QString> saved = WordExport::save(exportContent(window), context.paths);
+    const Result<QString> saved = WordExport::save(exportContent(profile), context.paths);
     if (!saved.ok()) {
         context.dialogs->message(&window, saved.error(), kErrorTitle, Dialogs::Icon::Critical);
         return;
@@ -53,7 +53,7 @@ void wordExport(FrmProfile2& window, const AppContext& context)
 
 }  // namespace
 
-Result<ReportValues> reportValues(const FrmProfile2& window, const AppContext& context)
+Result<ReportValues> reportValues(const ProfileSnapshot& profile, const AppContext& context)
 {
     const Result<Settings> settings = context.userDb->settings().load();
     if (!settings.ok())
@@ -61,19 +61,19 @@ Result<ReportValues> reportValues(const FrmProfile2& window, const AppContext& c
     const ClinicDetails& clinic = settings->clinic;
     ReportValues values;
     values.clinicName = clinic.name;
-    values.identityLine = window.identityLine();
-    values.interpretation = window.savedInterpretation();
+    values.identityLine = profile.identityLine;
+    values.interpretation = profile.savedInterpretation;
     values.contactBlock = clinic.mosch;
     values.address = clinic.adresse;
-    values.profilePicture = window.capturedProfile();
+    values.profilePicture = profile.capture;
     values.printLogo = clinic.logo;
     values.logoPath = context.paths.logoFile();
     return values;
 }
 
-Result<FacetReportValues> facetValues(const FrmProfile2& window)
+Result<FacetReportValues> facetValues(const ProfileSnapshot& profile)
 {
-    const FacetResults& facets = window.run().facets();
+    const FacetResults& facets = profile.facets;
     switch (facets.state) {
     case FacetResults::State::Complete:
         break;
@@ -91,17 +91,17 @@ Result<FacetReportValues> facetValues(const FrmProfile2& window)
     return values;
 }
 
-WordExport::Content exportContent(const FrmProfile2& window)
+WordExport::Content exportContent(const ProfileSnapshot& profile)
 {
-    return {window.capturedProfile(), window.identityLine(), window.savedInterpretation()};
+    return {profile.capture, profile.identityLine, profile.savedInterpretation};
 }
 
 FrmProfile2::Outputs forProgram(std::shared_ptr<AppContext> context)
 {
     return {
-        [context](FrmProfile2& window) { profileReport(window, *context); },
-        [context](FrmProfile2& window) { wordExport(window, *context); },
-        [context](FrmProfile2& window) { facetReport(window, *context); },
+        [context](FrmProfile2& window, const ProfileSnapshot& profile) { profileReport(window, profile, *context); },
+        [context](FrmProfile2& window, const ProfileSnapshot& profile) { wordExport(window, profile, *context); },
+        [context](FrmProfile2& window, const ProfileSnapshot& profile) { facetReport(window, profile, *context); },
     };
 }
 
