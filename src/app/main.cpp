@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "BoxTitles.h"
 #include "FrmMain.h"
 #include "QtDialogs.h"
 #include "Startup.h"
@@ -14,7 +15,7 @@ int main(int argc, char* argv[])
     auto context = Startup::openContext(AppPaths::standard(), dialogs, std::make_shared<SystemClock>(), intervals);
     if (!context.ok()) {
         qCritical("%s", qUtf8Printable(context.error()));
-        dialogs->message(nullptr, context.error(), QStringLiteral("خطا"), Dialogs::Icon::Critical);
+        dialogs->message(nullptr, context.error(), BoxTitles::kError, Dialogs::Icon::Critical);
         return 1;
     }
     int status = 0;

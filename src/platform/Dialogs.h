@@ -34,6 +34,8 @@ public:
     // A modal message box, at least as wide as its title needs; returns the button pressed.
     virtual Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon,
                            Buttons buttons = Buttons::Ok, Direction direction = Direction::PerLine) = 0;
+    // A failure of a window's own work, in a box over it titled "خطا": what failed, then why.
+    void failure(QWidget* parent, const QString& lead, const QString& reason);
     // The self-closing notice: titled "پيام", OK only, gone by itself after its interval.
     virtual void notice(QWidget* parent, const QString& text) = 0;
     // Empty when cancelled. dir may end in a file name, which the dialog then offers.

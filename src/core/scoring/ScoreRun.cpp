@@ -1,5 +1,6 @@
 #include "ScoreRun.h"
 
+#include "BoxTitles.h"
 #include "ScoringTexts.h"
 
 using namespace ScoreCells;
@@ -74,7 +75,7 @@ RunMessage ScoreRun::message(Message code) const
         return RunMessage{RunMessage::Kind::Notice, RunMessage::Icon::None, kNoticeTitle, text};
     };
     const auto error = [](const QString& text) {
-        return RunMessage{RunMessage::Kind::Error, RunMessage::Icon::Critical, kErrorTitle, text};
+        return RunMessage{RunMessage::Kind::Error, RunMessage::Icon::Critical, BoxTitles::kError, text};
     };
     switch (code) {
     case Message::AgeStopped: return warning(kAgeStopped);

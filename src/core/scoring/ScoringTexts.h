@@ -19,8 +19,6 @@ inline const QString kProfileValid = QStringLiteral("پروفايل معتبر �
 
 // Title of the self-closing notices.
 inline const QString kNoticeTitle = QStringLiteral("پيام");
-// Title of the message that a missing norm value stops the run with.
-inline const QString kErrorTitle = QStringLiteral("خطا");
 
 inline const QString kAgeStopped = QStringLiteral("نمره گذاري به دليل سن آزمودني متوقف شد") + kCrLf + kCrLf;
 // A sex other than boy or girl has no norm table; the run stops as it does for the age.

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "BoxTitles.h"
 #include "Dialogs.h"
 #include "ReportPrinter.h"
 #include "ReportTexts.h"
@@ -307,7 +308,7 @@ void ReportPreview::print()
 {
     const Status printed = m_printer.print(this, m_pages, m_documentName);
     if (!printed.ok())
-        m_dialogs.message(this, printed.error(), ReportTexts::kErrorTitle, Dialogs::Icon::Critical);
+        m_dialogs.message(this, printed.error(), BoxTitles::kError, Dialogs::Icon::Critical);
 }
 
 void ReportPreview::savePdf()
@@ -320,5 +321,5 @@ void ReportPreview::savePdf()
         path += QStringLiteral(".pdf");
     const Status written = m_pages.writePdf(path, m_documentName);
     if (!written.ok())
-        m_dialogs.message(this, written.error(), ReportTexts::kErrorTitle, Dialogs::Icon::Critical);
+        m_dialogs.message(this, written.error(), BoxTitles::kError, Dialogs::Icon::Critical);
 }

@@ -64,6 +64,5 @@ inline QString ofPages(int count)
 inline const QString kClose = QStringLiteral("بستن");
 inline const QString kSavePdfTitle = QStringLiteral("ذخيره گزارش به صورت PDF");
 inline const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
-inline const QString kErrorTitle = QStringLiteral("خطا");
 
 }  // namespace ReportTexts

@@ -79,7 +79,6 @@ const QString kSexMissing = QStringLiteral("جنسيت را مشخص كنيد");
 const QString kDeleteQuestion = QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟");
 const QString kDeleted = QStringLiteral("حذف با موفقيت انجام گرفت");
 const QString kDigitsOnly = QStringLiteral("شما بايد عدد وارد كنيد");
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد:");
 const QString kSaveFailed = QStringLiteral("اطلاعات آزمودني ذخيره نشد:");
 const QString kDeleteFailed = QStringLiteral("آزمودني حذف نشد:");
@@ -378,7 +377,7 @@ void FrmAnmeldumg::loadList()
     const Status loaded = m_rows->load(m_context->userDb->examinees());
     standOnNewest();
     if (!loaded.ok())
-        showError(Texts::kListFailed, loaded.error());
+        m_context->dialogs->failure(this, Texts::kListFailed, loaded.error());
 }
 
 void FrmAnmeldumg::standOnNewest()
@@ -454,12 +453,12 @@ void FrmAnmeldumg::fillNewCode()
     // From the database, which holds every code whatever the list shows.
     const auto codes = m_context->userDb->examinees().codesNewestFirst();
     if (!codes.ok()) {
-        showError(Texts::kCodeFailed, codes.error());
+        m_context->dialogs->failure(this, Texts::kCodeFailed, codes.error());
         return;
     }
     const QString code = FindNextFreeCode(codes.value());
     if (code.isEmpty()) {
-        showError(Texts::kCodeFailed, Texts::kNoFreeCode);
+        m_context->dialogs->failure(this, Texts::kCodeFailed, Texts::kNoFreeCode);
         return;
     }
     m_newCode = code;
@@ -522,7 +521,7 @@ void FrmAnmeldumg::onSave()
     const Status status = m_state == State::NewPending ? saveNew() : saveEdited();
     if (!status.ok()) {
         // The typed details stay on screen, so nothing is lost and Save can be pressed again.
-        showError(Texts::kSaveFailed, status.error());
+        m_context->dialogs->failure(this, Texts::kSaveFailed, status.error());
         return;
     }
     m_newCode.clear();
@@ -584,7 +583,7 @@ void FrmAnmeldumg::onDelete()
         m_rows->remove(row);
     standOnNewest();
     if (!removed.ok())
-        showError(Texts::kDeleteFailed, removed.error());
+        m_context->dialogs->failure(this, Texts::kDeleteFailed, removed.error());
     else if (removed.value())
         m_context->dialogs->notice(this, Texts::kDeleted);
 }
@@ -598,7 +597,7 @@ void FrmAnmeldumg::startTest(int row)
     const Status rows = m_context->userDb->answers().ensureAnswerRows(examinee.code);
     if (!rows.ok()) {
         show();
-        showError(Texts::kAnswerRowsFailed, rows.error());
+        m_context->dialogs->failure(this, Texts::kAnswerRowsFailed, rows.error());
         return;
     }
     // The register stays hidden after the test; the toolbar button shows it again. The test
@@ -620,11 +619,6 @@ void FrmAnmeldumg::refusePhoneKey()
 {
     QApplication::beep();
     m_context->dialogs->notice(this, Texts::kDigitsOnly);
-}
-
-void FrmAnmeldumg::showError(const QString& lead, const QString& error)
-{
-    m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Texts::kErrorTitle, Dialogs::Icon::Critical);
 }
 
 bool FrmAnmeldumg::eventFilter(QObject* watched, QEvent* event)

@@ -68,7 +68,6 @@ private:
 
     bool checkBeforeSave();
     void copyFieldsInto(Examinee& examinee) const;
-    void showError(const QString& lead, const QString& error);
 
     std::shared_ptr<AppContext> m_context;
     State m_state = State::Browsing;

@@ -2,6 +2,7 @@
 
 #include "AnswerWorkbook.h"
 #include "AppInfo.h"
+#include "BoxTitles.h"
 #include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // Every text this window shows.
-namespace Text {
+namespace Texts {
 const QString kTitle = QStringLiteral("فايل آزمودني");
 const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
 const QString kAgeColumn = QStringLiteral("سن");
@@ -57,12 +58,11 @@ const QString kImported = QStringLiteral("  داده ها با موفقيت وا
                           + QStringLiteral("روي دكمه ذخيره كليك كنيد تا اطلاعات ذخيره شوند");
 const QString kSavedTitle = QStringLiteral("پيام");
 const QString kSaved = QStringLiteral("اطلاعات با موفقيت ذخيره شد");
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kSaveFailed = QStringLiteral("ذخيره پاسخ ها با مشکل مواجه شد و هيچ پاسخي ذخيره نشد.");
 const QString kPickFailed = QStringLiteral("آماده كردن رديف پاسخ هاي آزمودني با مشکل مواجه شد.");
 const QString kLoadFailed = QStringLiteral("خواندن فهرست آزمودني ها با مشکل مواجه شد.");
 const QString kUrlFailed = QStringLiteral("باز كردن آدرس دانلود ممكن نشد.");
-}  // namespace Text
+}  // namespace Texts
 
 }  // namespace
 
@@ -153,7 +153,7 @@ FrmFile::FrmFile(std::shared_ptr<AppContext> context, QWidget* parent)
 void FrmFile::buildUi()
 {
     setObjectName(QStringLiteral("FrmFile"));
-    setWindowTitle(Text::kTitle);
+    setWindowTitle(Texts::kTitle);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
 
@@ -161,14 +161,14 @@ void FrmFile::buildUi()
     m_panel->setObjectName(QStringLiteral("Panel"));
     m_panel->setAutoFillBackground(true);
 
-    m_name = new QLabel(Text::kNoName, m_panel);
+    m_name = new QLabel(Texts::kNoName, m_panel);
     m_name->setObjectName(QStringLiteral("LbelName"));
     m_name->setLayoutDirection(Qt::RightToLeft);
     m_name->setFont(Fonts::font(Fonts::kNazanin, 14, true));
 
     m_grid = new QTableWidget(0, 2, m_panel);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid->setHorizontalHeaderLabels({Text::kNameColumn, Text::kAgeColumn});
+    m_grid->setHorizontalHeaderLabels({Texts::kNameColumn, Texts::kAgeColumn});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -179,7 +179,7 @@ void FrmFile::buildUi()
 
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        m_buttons[i] = new QPushButton(Text::kButtons[i], m_panel);
+        m_buttons[i] = new QPushButton(Texts::kButtons[i], m_panel);
         m_buttons[i]->setObjectName(QStringLiteral("PushButton1(%1)").arg(i));
         m_buttons[i]->setFont(Fonts::font(Fonts::kNazanin, 12, true));
         m_buttons[i]->setAutoDefault(false);
@@ -236,7 +236,7 @@ void FrmFile::loadExaminees()
 {
     const auto examinees = m_context->userDb->examinees().listNewestFirst();
     if (!examinees.ok()) {
-        m_context->dialogs->message(this, Text::kLoadFailed + u'\n' + examinees.error(), Text::kErrorTitle,
+        m_context->dialogs->message(this, Texts::kLoadFailed + u'\n' + examinees.error(), BoxTitles::kError,
                                     Dialogs::Icon::Critical);
         return;
     }
@@ -258,7 +258,7 @@ void FrmFile::loadExaminees()
 void FrmFile::showCurrentName()
 {
     const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), 0);
-    m_name->setText(item ? Text::kNameLead + item->text() : Text::kNoName);
+    m_name->setText(item ? Texts::kNameLead + item->text() : Texts::kNoName);
 }
 
 void FrmFile::selectionChanged()
@@ -282,7 +282,7 @@ void FrmFile::pick(int row)
     const Status ensured = m_context->userDb->answers().ensureAnswerRows(m_pickedCode);
     if (!ensured.ok()) {
         m_buttons[Import]->setEnabled(false);
-        m_context->dialogs->message(this, Text::kPickFailed + u'\n' + ensured.error(), Text::kErrorTitle,
+        m_context->dialogs->message(this, Texts::kPickFailed + u'\n' + ensured.error(), BoxTitles::kError,
                                     Dialogs::Icon::Critical);
         return;
     }
@@ -295,9 +295,9 @@ void FrmFile::pick(int row)
 // second import wait. Closing the window drops the read.
 void FrmFile::importWorkbook()
 {
-    const QString path = m_context->dialogs->openFileName(this, QString(), QString(), Text::kFileFilter);
+    const QString path = m_context->dialogs->openFileName(this, QString(), QString(), Texts::kFileFilter);
     if (path.isEmpty()) {
-        failImport(Text::kNoFile, Text::kNoFileTitle, Dialogs::Icon::Warning);
+        failImport(Texts::kNoFile, Texts::kNoFileTitle, Dialogs::Icon::Warning);
         return;
     }
     setReading(true);
@@ -329,20 +329,20 @@ void FrmFile::showImport(const QString& path, const ImportResult& result)
 {
     switch (result.outcome) {
     case ImportResult::Outcome::Foreign:
-        failImport(Text::kForeign, Text::kForeignTitle, Dialogs::Icon::Information);
+        failImport(Texts::kForeign, Texts::kForeignTitle, Dialogs::Icon::Information);
         return;
     case ImportResult::Outcome::Unreadable:
         qWarning("answer workbook %s refused: %s", qUtf8Printable(path), qUtf8Printable(result.reason));
-        failImport(Text::unreadable(), Text::kUnreadableTitle, Dialogs::Icon::Information);
+        failImport(Texts::unreadable(), Texts::kUnreadableTitle, Dialogs::Icon::Information);
         return;
     case ImportResult::Outcome::BadAnswer:
-        failImport(Text::badAnswer(result.badItem, result.badValue), Text::kBadAnswerTitle, Dialogs::Icon::Warning);
+        failImport(Texts::badAnswer(result.badItem, result.badValue), Texts::kBadAnswerTitle, Dialogs::Icon::Warning);
         return;
     case ImportResult::Outcome::Imported:
         break;
     }
     m_entries = result.answers;
-    m_context->dialogs->message(this, Text::kImported, Text::kImportedTitle, Dialogs::Icon::Information);
+    m_context->dialogs->message(this, Texts::kImported, Texts::kImportedTitle, Dialogs::Icon::Information);
     m_buttons[Save]->setEnabled(true);
 }
 
@@ -361,11 +361,11 @@ void FrmFile::save()
         return;
     const Status written = m_context->userDb->answers().write(m_pickedCode, m_entries);
     if (!written.ok()) {
-        m_context->dialogs->message(this, Text::kSaveFailed + u'\n' + written.error(), Text::kErrorTitle,
+        m_context->dialogs->message(this, Texts::kSaveFailed + u'\n' + written.error(), BoxTitles::kError,
                                     Dialogs::Icon::Critical);
         return;
     }
-    m_context->dialogs->message(this, Text::kSaved, Text::kSavedTitle, Dialogs::Icon::Warning);
+    m_context->dialogs->message(this, Texts::kSaved, Texts::kSavedTitle, Dialogs::Icon::Warning);
     // Saved: the next import starts with a new pick.
     m_grid->clearSelection();
     m_buttons[Save]->setEnabled(false);
@@ -376,6 +376,6 @@ void FrmFile::openDownload()
 {
     const QUrl url = UpdateSettings::read().address(AnswerWorkbook::kDownloadPath);
     if (!m_context->dialogs->openUrl(url))
-        m_context->dialogs->message(this, Text::kUrlFailed + u'\n' + url.toString(), Text::kErrorTitle,
+        m_context->dialogs->message(this, Texts::kUrlFailed + u'\n' + url.toString(), BoxTitles::kError,
                                     Dialogs::Icon::Warning);
 }

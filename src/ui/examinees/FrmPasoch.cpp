@@ -26,7 +26,7 @@
 namespace {
 
 // The window's own texts.
-namespace Text {
+namespace Texts {
 const QString kCaption = QStringLiteral("پاسخنامه");
 const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
 const QString kNameLine = QStringLiteral("نام و نام خانوادگي: ");
@@ -40,7 +40,7 @@ const QString kMessageTitle = QStringLiteral("پيام");
 const QString kCommitFailed = QStringLiteral("پاسخ ها ذخيره نشد.");
 const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد.");
 const QString kLoadFailed = QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و پاسخنامه نمايش داده نمي شود.");
-}  // namespace Text
+}  // namespace Texts
 
 constexpr int kColumns = 8;
 constexpr int kRowsPerColumn = 20;
@@ -68,7 +68,7 @@ FrmPasoch::FrmPasoch(std::shared_ptr<AppContext> context, QWidget* parent)
     : QDialog(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("FrmPasoch"));
-    setWindowTitle(Text::kCaption);
+    setWindowTitle(Texts::kCaption);
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
 
@@ -86,7 +86,7 @@ void FrmPasoch::buildUi()
 {
     m_grid = new QTableWidget(0, 1, this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
-    m_grid->setHorizontalHeaderLabels({Text::kNameColumn});
+    m_grid->setHorizontalHeaderLabels({Texts::kNameColumn});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,7 +109,7 @@ void FrmPasoch::buildUi()
     m_waitBox = new QGroupBox(sheetArea);
     m_waitBox->setObjectName(QStringLiteral("GroupBox1"));
     auto* waitLayout = new QVBoxLayout(m_waitBox);
-    auto* waitText = new QLabel(Text::kWait, m_waitBox);
+    auto* waitText = new QLabel(Texts::kWait, m_waitBox);
     waitText->setAlignment(Qt::AlignCenter);
     waitText->setFont(Fonts::font(Fonts::kNazanin, 14, true));
     waitLayout->addWidget(waitText);
@@ -124,9 +124,9 @@ void FrmPasoch::buildUi()
     overlay->addWidget(m_sheet, 0, 0);
     overlay->addWidget(m_waitBox, 0, 0, Qt::AlignCenter);
 
-    m_save = new QPushButton(Text::kSave, this);
+    m_save = new QPushButton(Texts::kSave, this);
     m_save->setObjectName(QStringLiteral("PushButtonSave"));
-    m_exit = new QPushButton(Text::kExit, this);
+    m_exit = new QPushButton(Texts::kExit, this);
     m_exit->setObjectName(QStringLiteral("PushButtonExit"));
     for (QPushButton* button : {m_save, m_exit}) {
         // Enter in an entry box must not press a button.
@@ -205,7 +205,7 @@ QFrame* FrmPasoch::buildSheet(QWidget* parent)
     for (int column = 0; column + 1 < kColumns; ++column)
         grid->setColumnMinimumWidth(column * 3 + 2, 12);
 
-    m_legend = new QLabel(Text::kLegend, sheet);
+    m_legend = new QLabel(Texts::kLegend, sheet);
     m_legend->setObjectName(QStringLiteral("Lblanswer1(6)"));
     m_legend->setLayoutDirection(Qt::RightToLeft);
     m_legend->setAlignment(Qt::AlignCenter);
@@ -221,8 +221,8 @@ void FrmPasoch::loadExamineeList()
 {
     const auto list = m_context->userDb->examinees().listNewestFirst();
     if (!list.ok()) {
-        m_context->dialogs->message(this, Text::kListFailed + QLatin1Char('\n') + list.error(),
-                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        m_context->dialogs->message(this, Texts::kListFailed + QLatin1Char('\n') + list.error(),
+                                    Texts::kMessageTitle, Dialogs::Icon::Critical);
         return;
     }
     m_examinees = list.value();
@@ -282,7 +282,7 @@ void FrmPasoch::pickRow(int row)
         m_waitBox->hide();
         return;
     }
-    m_nameLine->setText(Text::kNameLine + m_examinees[row].fullName);
+    m_nameLine->setText(Texts::kNameLine + m_examinees[row].fullName);
     m_nameLine->show();
     m_waitBox->show();
     m_loadTimer->start();
@@ -299,8 +299,8 @@ void FrmPasoch::loadSheet()
     Status status = answers.ensureAnswerRows(key);
     Result<AnswerSheet> stored = status.ok() ? answers.read(key) : Result<AnswerSheet>(status);
     if (!stored.ok()) {
-        m_context->dialogs->message(this, Text::kLoadFailed + QLatin1Char('\n') + stored.error(),
-                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        m_context->dialogs->message(this, Texts::kLoadFailed + QLatin1Char('\n') + stored.error(),
+                                    Texts::kMessageTitle, Dialogs::Icon::Critical);
         return;
     }
     m_code = key;
@@ -378,8 +378,8 @@ bool FrmPasoch::commit()
         return true;
     const Status status = m_context->userDb->answers().write(m_code, m_answers);
     if (!status.ok()) {
-        m_context->dialogs->message(this, Text::kCommitFailed + QLatin1Char('\n') + status.error(),
-                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        m_context->dialogs->message(this, Texts::kCommitFailed + QLatin1Char('\n') + status.error(),
+                                    Texts::kMessageTitle, Dialogs::Icon::Critical);
         return false;
     }
     m_pending = false;
@@ -394,7 +394,7 @@ bool FrmPasoch::commitPending()
 void FrmPasoch::save()
 {
     if (commit())
-        m_context->dialogs->notice(this, Text::kSaved);
+        m_context->dialogs->notice(this, Texts::kSaved);
 }
 
 void FrmPasoch::done(int result)

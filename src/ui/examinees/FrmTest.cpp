@@ -1,5 +1,6 @@
 #include "FrmTest.h"
 
+#include "BoxTitles.h"
 #include "DigitKeyFilter.h"
 #include "Fonts.h"
 #include "NumberText.h"
@@ -27,7 +28,6 @@ const QString kExit = QStringLiteral("بستن");
 const QString kStart = QStringLiteral("شروع");
 const QString kEnd = QStringLiteral("پايان");
 const QString kDigitsOnly = QStringLiteral("شما بايد عدد وارد كنيد");
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kReadFailed = QStringLiteral("پاسخ هاي آزمودني خوانده نشد:");
 const QString kWriteFailed = QStringLiteral("پاسخ هاي آزمودني ذخيره نشد:");
 const QString kItemTextFailed = QStringLiteral("متن سوال خوانده نشد:");
@@ -210,7 +210,7 @@ void FrmTest::showEvent(QShowEvent* event)
         // Without the stored answers nothing may be written: tell the user and close.
         QTimer::singleShot(0, this, [this] {
             m_context->dialogs->message(this, Texts::kReadFailed + QLatin1Char('\n') + m_loadError,
-                                        Texts::kErrorTitle, Dialogs::Icon::Critical);
+                                        BoxTitles::kError, Dialogs::Icon::Critical);
             close();
         });
     }
@@ -259,7 +259,7 @@ void FrmTest::showItem(int item)
     showStoredAnswer();
     if (!text.ok())
         m_context->dialogs->message(this, Texts::kItemTextFailed + QLatin1Char('\n') + text.error(),
-                                    Texts::kErrorTitle, Dialogs::Icon::Critical);
+                                    BoxTitles::kError, Dialogs::Icon::Critical);
 }
 
 void FrmTest::showStoredAnswer()
@@ -290,7 +290,7 @@ void FrmTest::commit()
     const Status status = m_context->userDb->answers().write(m_code, m_answers);
     if (!status.ok())
         m_context->dialogs->message(this, Texts::kWriteFailed + QLatin1Char('\n') + status.error(),
-                                    Texts::kErrorTitle, Dialogs::Icon::Critical);
+                                    BoxTitles::kError, Dialogs::Icon::Critical);
 }
 
 void FrmTest::done(int result)

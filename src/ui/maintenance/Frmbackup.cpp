@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "BackupCopy.h"
 #include "BackupName.h"
+#include "BoxTitles.h"
 #include "Fonts.h"
 #include "MainWindow.h"
 #include "Placement.h"
@@ -71,7 +72,6 @@ const QString kCloseOthers = QStringLiteral("تمامي فرم ها را ببن�
 const QString kWindowStayed = QStringLiteral("پنجره اي از برنامه بسته نشد و اطلاعات بازيابي نشد. ");
 const QString kNoBackupFolder = QStringLiteral("پوشه پشتيبان ساخته نشد: %1");
 
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kEnglishErrorTitle = QStringLiteral("Error");
 }  // namespace Texts
 
@@ -218,7 +218,7 @@ std::optional<QString> Frmbackup::pathIn(const QLineEdit* box, const QString& em
         return std::nullopt;
     const QString typed = box->text();
     if (typed.trimmed().isEmpty()) {
-        say(emptyWarning, Texts::kErrorTitle, Dialogs::Icon::Warning);
+        say(emptyWarning, BoxTitles::kError, Dialogs::Icon::Warning);
         return std::nullopt;
     }
     // A bare or relative name means a file in the backup folder.
@@ -345,7 +345,7 @@ void Frmbackup::restoreRebuilt()
     // the safety copy below has it and nothing writes into the file once it is replaced.
     if (!m_context->windows->closeAllExcept({MainWindow::kName, kName})) {
         endCopying();
-        say(Texts::kWindowStayed + Texts::kCloseOthers, Texts::kErrorTitle, Dialogs::Icon::Warning);
+        say(Texts::kWindowStayed + Texts::kCloseOthers, BoxTitles::kError, Dialogs::Icon::Warning);
         return;
     }
     // The database as it stands goes into the backup folder first, where the restore picker

@@ -27,7 +27,7 @@ namespace {
 
 // The window's own texts. The scale names are the profile's spelling; the results window
 // and the interpretation text spell some scales differently, and each keeps its own.
-namespace Text {
+namespace Texts {
 const QString kTitle = QStringLiteral("TORV - پرسشنامه نوجوانان");
 const QString kNamesHeading = QStringLiteral("مقياسها ");
 const QString kCodeHeading = QStringLiteral("نشانه");
@@ -50,11 +50,10 @@ const QString kFacetReport = QStringLiteral("پرينت تاورين");
 
 const QString kSaved = QStringLiteral("تفسير ذخيره شد");
 const QString kSavedTitle = QStringLiteral("ذخيره");
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kSaveFailed = QStringLiteral("تفسير ذخيره نشد و متن ذخيره شده قبلي تغيير نكرد.");
 const QString kBuildFailed = QStringLiteral("تفسير جديد ساخته نشد.");
 const QString kReadFailed = QStringLiteral("تفسير ذخيره شده اين آزمودني خوانده نشد.");
-}  // namespace Text
+}  // namespace Texts
 
 struct RowText {
     const char* code;
@@ -227,31 +226,31 @@ void FrmProfile2::buildHeader()
     m_titleFrame->setObjectName(QStringLiteral("Shape3(18)"));
     m_titleFrame->setFrameShape(QFrame::Box);
     m_titleFrame->setGeometry(inPixels(titleRect));
-    m_title = addLabel(Text::kTitle, titleRect.adjusted(30, 30, -30, -30), kCentre, Fonts::font(Fonts::kNazanin, 16, true),
-                       QStringLiteral("Label2"));
+    m_title = addLabel(Texts::kTitle, titleRect.adjusted(30, 30, -30, -30), kCentre,
+                       Fonts::font(Fonts::kNazanin, 16, true), QStringLiteral("Label2"));
 
     // The counts on the right, read from the right: label, then its value.
     const QFont countFont = Fonts::font(Fonts::kNazanin, 11, true);
     const QFont valueFont = Fonts::font(Fonts::kMsSansSerif, 8.25, true);
-    addLabel(Text::kUnanswered, {9600, 660, 1560, 270}, kRight, countFont);
+    addLabel(Texts::kUnanswered, {9600, 660, 1560, 270}, kRight, countFont);
     m_unanswered = addLabel(QString(), {8985, 660, 600, 270}, kCentre, valueFont, QStringLiteral("lblSID(0)"));
-    auto* reliability = addLabel(Text::kReliability, {7200, 660, 900, 270}, kRight, valueFont);
+    auto* reliability = addLabel(Texts::kReliability, {7200, 660, 900, 270}, kRight, valueFont);
     reliability->setLayoutDirection(Qt::LeftToRight);
     m_reliability = addLabel(QString(), {8100, 660, 600, 270}, kCentre, valueFont, QStringLiteral("lblSID(8)"));
 
     // The code line is written in Latin letters and markers, left to right.
-    auto* codeLabel = addLabel(Text::kCodeLine, {kMargin, 945, 1800, 255}, kLeftSide, valueFont);
+    auto* codeLabel = addLabel(Texts::kCodeLine, {kMargin, 945, 1800, 255}, kLeftSide, valueFont);
     m_code = addLabel(QString(), {1950, 945, kClientWidth - kMargin - 1950, 255}, kLeftSide, valueFont,
                       QStringLiteral("lblSID(10)"));
     for (QLabel* label : {codeLabel, m_code})
         label->setLayoutDirection(Qt::LeftToRight);
 
     const QFont headingFont = Fonts::font(Fonts::kNazanin, 10, true);
-    addLabel(Text::kGroupHeading, {105, kHeadingTop, 1350, kRowHeight}, kCentre, headingFont);
-    addLabel(Text::kCodeHeading, {1440, kHeadingTop, 660, kRowHeight}, kCentre, headingFont);
-    addLabel(Text::kRawHeading, {2025, kHeadingTop, 660, kRowHeight}, kCentre, headingFont);
-    addLabel(Text::kBaseRateHeading, {2685, kHeadingTop, 330, kRowHeight}, kCentre, valueFont);
-    addLabel(Text::kNamesHeading, {9300, kHeadingTop, kNameRight - 9300, kRowHeight}, kRight, headingFont);
+    addLabel(Texts::kGroupHeading, {105, kHeadingTop, 1350, kRowHeight}, kCentre, headingFont);
+    addLabel(Texts::kCodeHeading, {1440, kHeadingTop, 660, kRowHeight}, kCentre, headingFont);
+    addLabel(Texts::kRawHeading, {2025, kHeadingTop, 660, kRowHeight}, kCentre, headingFont);
+    addLabel(Texts::kBaseRateHeading, {2685, kHeadingTop, 330, kRowHeight}, kCentre, valueFont);
+    addLabel(Texts::kNamesHeading, {9300, kHeadingTop, kNameRight - 9300, kRowHeight}, kRight, headingFont);
     // The axis marks, each over the point where a bar of that base rate ends.
     for (int i = 0; i < 5; ++i) {
         const int at = ProfileBars::kLeft + ProfileBars::kMarkWidths[i];
@@ -311,14 +310,14 @@ void FrmProfile2::buildBottom()
 
     // From the right edge: interpretation, print, export, facet report, exit.
     const PanelButton buttons[] = {
-        {3, Text::kInterpretation, [this] {
+        {3, Texts::kInterpretation, [this] {
              m_interpretationPanel->show();
              m_interpretationPanel->raise();
          }},
-        {1, Text::kPrint, [this] { startProfileReport(); }},
-        {2, Text::kWordExport, [this] { startWordExport(); }},
-        {8, Text::kFacetReport, [this] { runFacetReport(); }},
-        {0, Text::kExit, [this] { close(); }},
+        {1, Texts::kPrint, [this] { startProfileReport(); }},
+        {2, Texts::kWordExport, [this] { startWordExport(); }},
+        {8, Texts::kFacetReport, [this] { runFacetReport(); }},
+        {0, Texts::kExit, [this] { close(); }},
     };
     int right = kClientWidth - kMargin;
     for (const PanelButton& b : buttons) {
@@ -364,10 +363,10 @@ void FrmProfile2::buildPanel()
 
     // Under the editor, from its right edge.
     const PanelButton buttons[] = {
-        {4, Text::kNewInterpretation, [this] { buildInterpretation(); }},
-        {5, Text::kSavedInterpretation, [this] { setEditorText(m_savedInterpretation); }},
-        {6, Text::kSave, [this] { saveInterpretation(); }},
-        {7, Text::kClose, [this] { m_interpretationPanel->hide(); }},
+        {4, Texts::kNewInterpretation, [this] { buildInterpretation(); }},
+        {5, Texts::kSavedInterpretation, [this] { setEditorText(m_savedInterpretation); }},
+        {6, Texts::kSave, [this] { saveInterpretation(); }},
+        {7, Texts::kClose, [this] { m_interpretationPanel->hide(); }},
     };
     constexpr int width = 1650;
     int right = editorRect.right() + 1;
@@ -435,16 +434,11 @@ void FrmProfile2::readSavedInterpretation()
 {
     const auto found = m_context->userDb->examinees().findByCode(m_handedOff.examinee.code);
     if (!found.ok()) {
-        showError(Text::kReadFailed, found.error());
+        m_context->dialogs->failure(this, Texts::kReadFailed, found.error());
         return;
     }
     if (found.value())
         m_savedInterpretation = found.value()->taf;
-}
-
-void FrmProfile2::showError(const QString& lead, const QString& error)
-{
-    m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
 }
 
 QString FrmProfile2::editorText() const
@@ -467,7 +461,7 @@ void FrmProfile2::buildInterpretation()
     const InterpretationText::Built built =
         InterpretationText::build(scaleBaseRates(), m_unanswered->text(), *m_tables);
     if (!built.problem.isEmpty()) {
-        showError(Text::kBuildFailed, built.problem);
+        m_context->dialogs->failure(this, Texts::kBuildFailed, built.problem);
         return;
     }
     setEditorText(built.text);
@@ -478,11 +472,11 @@ void FrmProfile2::saveInterpretation()
     const QString text = editorText();
     const Status saved = m_context->userDb->examinees().saveInterpretation(m_handedOff.examinee.code, text);
     if (!saved.ok()) {
-        showError(Text::kSaveFailed, saved.error());
+        m_context->dialogs->failure(this, Texts::kSaveFailed, saved.error());
         return;
     }
     m_savedInterpretation = text;
-    m_context->dialogs->message(this, Text::kSaved, Text::kSavedTitle, Dialogs::Icon::None);
+    m_context->dialogs->message(this, Texts::kSaved, Texts::kSavedTitle, Dialogs::Icon::None);
 }
 
 QImage FrmProfile2::grabClientArea()

@@ -107,8 +107,6 @@ private:
     void fill();
     void drawBars();
     void readSavedInterpretation();
-    // A failure of the window's own work, in a box over it: what failed, then why.
-    void showError(const QString& lead, const QString& error);
 
     std::array<QString, 27> scaleBaseRates() const;
     QString editorText() const;

@@ -1,6 +1,7 @@
 #include "ProfileOutputs.h"
 
 #include "AppContext.h"
+#include "BoxTitles.h"
 #include "MainWindow.h"
 #include "ReportForm.h"
 
@@ -8,7 +9,6 @@ namespace ProfileOutputs {
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kSettingsUnread = QStringLiteral("مشخصات كلينيك خوانده نشد:");
 const QString kFacetsNotRun = QStringLiteral("ابعاد اين آزمودني محاسبه نشده است؛ گزارش ابعاد چاپ نمي شود.");
 const QString kFacetsIncomplete =
@@ -45,7 +45,7 @@ void wordExport(FrmProfile2& window, const ProfileSnapshot& profile, const AppCo
 {
     const Result<QString> saved = WordExport::save(exportContent(profile), context.paths);
     if (!saved.ok()) {
-        context.dialogs->message(&window, saved.error(), kErrorTitle, Dialogs::Icon::Critical);
+        context.dialogs->message(&window, saved.error(), BoxTitles::kError, Dialogs::Icon::Critical);
         return;
     }
     WordExport::announce(*context.dialogs, &window, saved.value());

@@ -1,6 +1,7 @@
 #include "ReportForm.h"
 
 #include "AppContext.h"
+#include "BoxTitles.h"
 #include "ReportBuild.h"
 #include "ReportViewer.h"
 
@@ -59,7 +60,7 @@ QString failureText(const QString& detail)
 
 void showFailure(QWidget* parent, const AppContext& context, const QString& detail)
 {
-    context.dialogs->message(parent, failureText(detail), QStringLiteral("خطا"), Dialogs::Icon::Critical);
+    context.dialogs->message(parent, failureText(detail), BoxTitles::kError, Dialogs::Icon::Critical);
 }
 
 }  // namespace ReportForm

@@ -26,13 +26,12 @@
 namespace {
 
 // The window's own texts.
-namespace Text {
+namespace Texts {
 const QString kCaption = QStringLiteral("نتيجه آزمون");
 const QString kNameColumn = QStringLiteral("نام و نام خانوادگي");
 const QString kWait = QStringLiteral("لطفا كمي صبر كنيد...");
 const QString kProfile = QStringLiteral("پروفايل");
 const QString kExit = QStringLiteral("خروج");
-const QString kErrorTitle = QStringLiteral("خطا");
 const QString kListFailed = QStringLiteral("فهرست آزمودني ها خوانده نشد.");
 const QString kTablesFailed =
     QStringLiteral("جدول هاي نرم از پايگاه مرجع خوانده نشد و نمره گذاري انجام نمي شود.");
@@ -41,7 +40,7 @@ const QString kExamineeGone = QStringLiteral("اين آزمودني ديگر د�
 const QString kAnswersFailed =
     QStringLiteral("پاسخ هاي اين آزمودني خوانده نشد و نمره گذاري انجام نشد.");
 const QString kItemTextsFailed = QStringLiteral("متن سوالات خوانده نشد و نمره گذاري انجام نشد.");
-}  // namespace Text
+}  // namespace Texts
 
 // The single values a run writes beside the grid: reliability count, raw X, unanswered
 // count and the BR of X.
@@ -64,7 +63,7 @@ FrmResaltat::FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent)
     : QDialog(parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("FrmResaltat"));
-    setWindowTitle(Text::kCaption);
+    setWindowTitle(Texts::kCaption);
     setLayoutDirection(Qt::RightToLeft);
 
     m_runTimer = new QTimer(this);
@@ -98,7 +97,7 @@ void FrmResaltat::buildUi()
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Resizer1"));
 
-    m_names = new ExamineeListModel({QStringLiteral("FullName")}, {Text::kNameColumn}, this);
+    m_names = new ExamineeListModel({QStringLiteral("FullName")}, {Texts::kNameColumn}, this);
     m_grid = new QTableView(m_panel);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setModel(m_names);
@@ -126,7 +125,7 @@ void FrmResaltat::buildUi()
     m_waitBox = new QGroupBox(m_sheet);
     m_waitBox->setObjectName(QStringLiteral("GroupBox1"));
     auto* waitLayout = new QVBoxLayout(m_waitBox);
-    auto* waitText = new QLabel(Text::kWait, m_waitBox);
+    auto* waitText = new QLabel(Texts::kWait, m_waitBox);
     waitText->setAlignment(Qt::AlignCenter);
     waitText->setFont(Fonts::font(Fonts::kNazanin, 14, true));
     waitLayout->addWidget(waitText);
@@ -145,10 +144,10 @@ void FrmResaltat::buildUi()
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("Resizer2"));
-    m_profile = new QPushButton(Text::kProfile, m_bar);
+    m_profile = new QPushButton(Texts::kProfile, m_bar);
     m_profile->setObjectName(QStringLiteral("PushButtonProfile"));
     m_profile->setEnabled(false);
-    m_exit = new QPushButton(Text::kExit, m_bar);
+    m_exit = new QPushButton(Texts::kExit, m_bar);
     m_exit->setObjectName(QStringLiteral("PushButtonExit"));
     for (QPushButton* button : {m_profile, m_exit}) {
         button->setAutoDefault(false);
@@ -177,7 +176,7 @@ void FrmResaltat::loadExamineeList()
     // The names alone: a run reads the rest of the examinee it scores.
     const Status loaded = m_names->load(m_context->userDb->examinees());
     if (!loaded.ok()) {
-        showError(Text::kListFailed, loaded.error());
+        m_context->dialogs->failure(this, Texts::kListFailed, loaded.error());
         return;
     }
     // Nothing is scored until the user picks an examinee.
@@ -250,8 +249,8 @@ void FrmResaltat::scoreSelectedExaminee()
         return;
     const StoredScoringInput read = StoredScoringInput::read(*m_context->userDb, examinee);
     if (read.failure != StoredScoringInput::Failure::None) {
-        showError(read.failure == StoredScoringInput::Failure::Answers ? Text::kAnswersFailed : Text::kItemTextsFailed,
-                  read.error);
+        const bool answers = read.failure == StoredScoringInput::Failure::Answers;
+        m_context->dialogs->failure(this, answers ? Texts::kAnswersFailed : Texts::kItemTextsFailed, read.error);
         return;
     }
     const ScoringInput& input = read.input;
@@ -274,7 +273,7 @@ bool FrmResaltat::ensureScorer()
         return true;
     auto loaded = ReferenceDatabase::load(m_context->paths.referenceDatabase());
     if (!loaded.ok()) {
-        showError(Text::kTablesFailed, loaded.error());
+        m_context->dialogs->failure(this, Texts::kTablesFailed, loaded.error());
         return false;
     }
     m_tables = std::make_shared<const ReferenceTables>(std::move(loaded.value()));
@@ -286,7 +285,7 @@ std::optional<Examinee> FrmResaltat::readExaminee(int row)
 {
     const auto stored = m_context->userDb->examinees().findById(m_names->id(row));
     if (!stored.ok() || !stored.value()) {
-        showError(Text::kExamineeFailed, stored.ok() ? Text::kExamineeGone : stored.error());
+        m_context->dialogs->failure(this, Texts::kExamineeFailed, stored.ok() ? Texts::kExamineeGone : stored.error());
         return std::nullopt;
     }
     return *stored.value();
@@ -296,7 +295,7 @@ bool FrmResaltat::ensureAnswerRows(const Examinee& examinee)
 {
     const Status ensured = m_context->userDb->answers().ensureAnswerRows(examinee.code);
     if (!ensured.ok())
-        showError(Text::kAnswersFailed, ensured.error());
+        m_context->dialogs->failure(this, Texts::kAnswersFailed, ensured.error());
     return ensured.ok();
 }
 
@@ -314,11 +313,6 @@ bool FrmResaltat::showMessages(const ScoreRun& run)
             dialogs->message(this, message.text, message.title, iconOf(message));
     }
     return !alive.isNull();
-}
-
-void FrmResaltat::showError(const QString& lead, const QString& error)
-{
-    m_context->dialogs->message(this, lead + QLatin1Char('\n') + error, Text::kErrorTitle, Dialogs::Icon::Critical);
 }
 
 void FrmResaltat::openProfileForm()

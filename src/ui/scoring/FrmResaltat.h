@@ -61,7 +61,6 @@ private:
     bool ensureAnswerRows(const Examinee& examinee);
     // False when the window went away while a box was up.
     bool showMessages(const ScoreRun& run);
-    void showError(const QString& lead, const QString& error);
     // Hands the completed run to the interpretation profile and closes this window.
     void openProfileForm();
 

@@ -1,5 +1,6 @@
 #include "FrmSetting.h"
 
+#include "BoxTitles.h"
 #include "SettingsClinicTab.h"
 #include "SettingsItemTab.h"
 
@@ -32,7 +33,6 @@ const QString kChoose = QStringLiteral("انتخاب رنگ");
 const QString kBlack = QStringLiteral("مشكي");
 const QString kClose = QStringLiteral("بستن");
 const QString kSaveFailed = QStringLiteral("رنگ ها ذخيره نشد و رنگ هاي قبلي برگردانده شد:");
-const QString kError = QStringLiteral("خطا");
 const std::array<QString, 6> kRoleCaptions = {
     QStringLiteral("رنگ نوار بالا"),      QStringLiteral("رنگ دكمه هاي بالا"),  QStringLiteral("رنگ زمينه"),
     QStringLiteral("رنگ نوار پايين"),     QStringLiteral("رنگ دكمه هاي پايين"), QStringLiteral("رنگ متن")};
@@ -227,7 +227,7 @@ void FrmSetting::changeColours(const ThemeColourValues& values, qint32 sampleBac
         return;
     m_sampleBackground = sampleBefore;
     theme.setValues(before);
-    m_context->dialogs->message(this, Texts::kSaveFailed + QLatin1Char('\n') + saved.error(), Texts::kError,
+    m_context->dialogs->message(this, Texts::kSaveFailed + QLatin1Char('\n') + saved.error(), BoxTitles::kError,
                                 Dialogs::Icon::Critical);
 }
 

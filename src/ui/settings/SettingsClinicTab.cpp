@@ -17,7 +17,7 @@
 namespace {
 
 // The tab's own texts.
-namespace Text {
+namespace Texts {
 const QString kCaptions[10] = {
     QStringLiteral("نام كلينيك:"), QStringLiteral("آدرس:"),      QString(),
     QStringLiteral("ايميل:"),      QStringLiteral("تلگرام:"),    QStringLiteral("اينستاگرام:"),
@@ -36,7 +36,7 @@ const QString kLogoFailed = QStringLiteral(" تصوير ذخيره نشد") + QL
 const QString kMessageTitle = QStringLiteral("پيام");
 const QString kLoadFailed = QStringLiteral("مشخصات كلينيك خوانده نشد.");
 const QString kSaveFailed = QStringLiteral("مشخصات كلينيك ذخيره نشد.");
-}  // namespace Text
+}  // namespace Texts
 
 constexpr int kName = 0;
 constexpr int kAddress = 1;
@@ -66,7 +66,7 @@ void SettingsClinicTab::buildUi()
     for (int index = 0; index <= kLastContact; ++index) {
         if (index == 2)
             continue;
-        auto* caption = new QLabel(Text::kCaptions[index], this);
+        auto* caption = new QLabel(Texts::kCaptions[index], this);
         caption->setObjectName(QStringLiteral("Lbl2(%1)").arg(index));
         caption->setFont(Fonts::font(Fonts::kNazanin, 12, true));
         auto* field = new QLineEdit(this);
@@ -84,7 +84,7 @@ void SettingsClinicTab::buildUi()
     m_logo->setFixedSize(kLogoSize);
     m_logo->setScaledContents(true);
     m_logo->setFrameShape(QFrame::StyledPanel);
-    m_chooseLogo = new QPushButton(Text::kChooseLogo, this);
+    m_chooseLogo = new QPushButton(Texts::kChooseLogo, this);
     m_chooseLogo->setObjectName(QStringLiteral("PBMosh(2)"));
     m_chooseLogo->setAutoDefault(false);
     connect(m_chooseLogo, &QPushButton::clicked, this, &SettingsClinicTab::chooseLogo);
@@ -100,7 +100,7 @@ void SettingsClinicTab::buildUi()
     m_printLogo->setObjectName(QStringLiteral("CheckBox1"));
     connect(m_printLogo, &QCheckBox::toggled, this, &SettingsClinicTab::updateLogoCaption);
 
-    m_save = new QPushButton(Text::kSave, this);
+    m_save = new QPushButton(Texts::kSave, this);
     m_save->setObjectName(QStringLiteral("PBMosh(0)"));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, &SettingsClinicTab::save);
@@ -121,8 +121,8 @@ void SettingsClinicTab::load()
     const auto settings = m_context->userDb->settings().load();
     if (!settings.ok()) {
         updateLogoCaption();
-        m_context->dialogs->message(this, Text::kLoadFailed + QLatin1Char('\n') + settings.error(),
-                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        m_context->dialogs->message(this, Texts::kLoadFailed + QLatin1Char('\n') + settings.error(),
+                                    Texts::kMessageTitle, Dialogs::Icon::Critical);
         return;
     }
     const ClinicDetails& c = settings->clinic;
@@ -148,7 +148,7 @@ void SettingsClinicTab::loadLogoPicture()
 
 void SettingsClinicTab::updateLogoCaption()
 {
-    m_printLogo->setText(m_printLogo->isChecked() ? Text::kLogoOn : Text::kLogoOff);
+    m_printLogo->setText(m_printLogo->isChecked() ? Texts::kLogoOn : Texts::kLogoOff);
 }
 
 bool SettingsClinicTab::printLogo() const
@@ -187,11 +187,11 @@ void SettingsClinicTab::save()
 {
     const Status status = m_context->userDb->settings().saveClinic(details());
     if (!status.ok()) {
-        m_context->dialogs->message(this, Text::kSaveFailed + QLatin1Char('\n') + status.error(),
-                                    Text::kMessageTitle, Dialogs::Icon::Critical);
+        m_context->dialogs->message(this, Texts::kSaveFailed + QLatin1Char('\n') + status.error(),
+                                    Texts::kMessageTitle, Dialogs::Icon::Critical);
         return;
     }
-    m_context->dialogs->notice(this, Text::kSaved);
+    m_context->dialogs->notice(this, Texts::kSaved);
 }
 
 void SettingsClinicTab::chooseLogo()
@@ -217,13 +217,13 @@ void SettingsClinicTab::chooseLogo()
         return;
     }
     m_logo->setPixmap(QPixmap::fromImage(stored));
-    m_context->dialogs->message(this, Text::kLogoSaved, Text::kNotice, Dialogs::Icon::Information);
+    m_context->dialogs->message(this, Texts::kLogoSaved, Texts::kNotice, Dialogs::Icon::Information);
 }
 
 void SettingsClinicTab::logoFailed(const QString& detail)
 {
-    QString text = Text::kLogoFailed;
+    QString text = Texts::kLogoFailed;
     if (!detail.isEmpty())
         text += QStringLiteral("\n\n") + detail;
-    m_context->dialogs->message(this, text, Text::kNotice, Dialogs::Icon::Information);
+    m_context->dialogs->message(this, text, Texts::kNotice, Dialogs::Icon::Information);
 }

@@ -19,7 +19,7 @@
 namespace {
 
 // The tab's own texts.
-namespace Text {
+namespace Texts {
 const QString kNumberCaption = QStringLiteral("شماره سوال :");
 const QString kPrevious = QStringLiteral("<<<قبلي");
 const QString kNext = QStringLiteral("بعدي >>>");
@@ -29,7 +29,7 @@ const QString kDigitsOnly = QStringLiteral("شما بايد عدد وارد كن
 const QString kMessageTitle = QStringLiteral("پيام");
 const QString kReadFailed = QStringLiteral("متن سوال خوانده نشد.");
 const QString kSaveFailed = QStringLiteral("متن سوال ذخيره نشد.");
-}  // namespace Text
+}  // namespace Texts
 
 constexpr int kFirstItem = 1;
 constexpr int kLastItem = UserSchema::kItemCount;
@@ -63,13 +63,13 @@ void SettingsItemTab::buildUi()
     m_number->installEventFilter(this);
     connect(m_number, &QLineEdit::textChanged, this, &SettingsItemTab::numberChanged);
 
-    auto* caption = new QLabel(Text::kNumberCaption, this);
+    auto* caption = new QLabel(Texts::kNumberCaption, this);
     caption->setObjectName(QStringLiteral("Lbl2(10)"));
     caption->setFont(Fonts::font(Fonts::kNazanin, 12, true));
 
-    m_previous = new QPushButton(Text::kPrevious, this);
+    m_previous = new QPushButton(Texts::kPrevious, this);
     m_previous->setObjectName(QStringLiteral("PushButton4"));
-    m_next = new QPushButton(Text::kNext, this);
+    m_next = new QPushButton(Texts::kNext, this);
     m_next->setObjectName(QStringLiteral("PushButton5"));
     connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QPushButton::clicked, this, [this] { step(+1); });
@@ -85,7 +85,7 @@ void SettingsItemTab::buildUi()
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_text->document()->setDefaultTextOption(option);
 
-    m_save = new QPushButton(Text::kSave, this);
+    m_save = new QPushButton(Texts::kSave, this);
     m_save->setObjectName(QStringLiteral("PushButton7"));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, &SettingsItemTab::save);
@@ -123,7 +123,7 @@ bool SettingsItemTab::eventFilter(QObject* watched, QEvent* event)
                              || key->key() == Qt::Key_Enter || (c >= u'0' && c <= u'9');
         if (typesSomething && !allowed) {
             QApplication::beep();
-            m_context->dialogs->notice(this, Text::kDigitsOnly);
+            m_context->dialogs->notice(this, Texts::kDigitsOnly);
             return true;
         }
     }
@@ -162,7 +162,7 @@ void SettingsItemTab::showItem(int item)
     if (!text.ok()) {
         m_stored.clear();
         m_text->clear();
-        m_context->dialogs->message(this, Text::kReadFailed + QLatin1Char('\n') + text.error(), Text::kMessageTitle,
+        m_context->dialogs->message(this, Texts::kReadFailed + QLatin1Char('\n') + text.error(), Texts::kMessageTitle,
                                     Dialogs::Icon::Critical);
         return;
     }
@@ -186,9 +186,9 @@ void SettingsItemTab::save()
 {
     const Status status = m_context->itemTexts->setText(m_item, editedText());
     if (!status.ok()) {
-        m_context->dialogs->message(this, Text::kSaveFailed + QLatin1Char('\n') + status.error(), Text::kMessageTitle,
+        m_context->dialogs->message(this, Texts::kSaveFailed + QLatin1Char('\n') + status.error(), Texts::kMessageTitle,
                                     Dialogs::Icon::Critical);
         return;
     }
-    m_context->dialogs->notice(this, Text::kSaved);
+    m_context->dialogs->notice(this, Texts::kSaved);
 }

@@ -1,5 +1,6 @@
 #include "FrmMain.h"
 
+#include "BoxTitles.h"
 #include "FrmExit.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -26,7 +27,6 @@ namespace Texts {
 const QString kSubtitle = QStringLiteral("پرسشنامه نوجوانان");
 const QString kTitle = QStringLiteral("TORV");
 const QString kCountFailed = QStringLiteral("تعداد آزمودني ها خوانده نشد:");
-const QString kError = QStringLiteral("خطا");
 }  // namespace Texts
 
 // The toolbar, right to left: what each button says and hints, and how its window is shown.
@@ -340,7 +340,7 @@ bool FrmMain::registerHasExaminee()
 {
     const auto count = m_context->userDb->examinees().count();
     if (!count.ok()) {
-        m_context->dialogs->message(this, Texts::kCountFailed + QLatin1Char('\n') + count.error(), Texts::kError,
+        m_context->dialogs->message(this, Texts::kCountFailed + QLatin1Char('\n') + count.error(), BoxTitles::kError,
                                     Dialogs::Icon::Critical);
         return false;
     }
