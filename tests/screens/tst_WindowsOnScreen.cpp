@@ -2,7 +2,7 @@
 // screen, where it belongs, and with no text cut off. With TORV_SCREENSHOTS naming a folder, each
 // window is also written there as a picture of the whole screen (scripts/screenshots).
 
-#include "../ui/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include "FrmProfile2.h"
 #include "FrmTest.h"

@@ -79,4 +79,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(SelfClosingNoticeTest)
-#include "tst_selfclosingnotice.moc"
+#include "tst_SelfClosingNotice.moc"

@@ -82,4 +82,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(PersianCalendarTest)
-#include "tst_persiancalendar.moc"
+#include "tst_PersianCalendar.moc"

@@ -119,4 +119,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(NumberTextTest)
-#include "tst_numbertext.moc"
+#include "tst_NumberText.moc"

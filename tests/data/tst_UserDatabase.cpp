@@ -274,4 +274,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(UserDatabaseTest)
-#include "tst_userdatabase.moc"
+#include "tst_UserDatabase.moc"

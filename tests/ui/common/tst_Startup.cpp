@@ -111,4 +111,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(StartupTest)
-#include "tst_startup.moc"
+#include "tst_Startup.moc"
