@@ -236,8 +236,7 @@ void FrmFile::loadExaminees()
 {
     const auto examinees = m_context->userDb->examinees().listNewestFirst();
     if (!examinees.ok()) {
-        m_context->dialogs->message(this, Texts::kLoadFailed + u'\n' + examinees.error(), BoxTitles::kError,
-                                    Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kLoadFailed, examinees.error());
         return;
     }
     const QSignalBlocker blocker(m_grid->selectionModel());
@@ -282,8 +281,7 @@ void FrmFile::pick(int row)
     const Status ensured = m_context->userDb->answers().ensureAnswerRows(m_pickedCode);
     if (!ensured.ok()) {
         m_buttons[Import]->setEnabled(false);
-        m_context->dialogs->message(this, Texts::kPickFailed + u'\n' + ensured.error(), BoxTitles::kError,
-                                    Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kPickFailed, ensured.error());
         return;
     }
     m_buttons[Import]->setEnabled(true);
@@ -361,8 +359,7 @@ void FrmFile::save()
         return;
     const Status written = m_context->userDb->answers().write(m_pickedCode, m_entries);
     if (!written.ok()) {
-        m_context->dialogs->message(this, Texts::kSaveFailed + u'\n' + written.error(), BoxTitles::kError,
-                                    Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kSaveFailed, written.error());
         return;
     }
     m_context->dialogs->message(this, Texts::kSaved, Texts::kSavedTitle, Dialogs::Icon::Warning);

@@ -1,6 +1,5 @@
 #include "FrmTest.h"
 
-#include "BoxTitles.h"
 #include "DigitKeyFilter.h"
 #include "Fonts.h"
 #include "NumberText.h"
@@ -209,8 +208,7 @@ void FrmTest::showEvent(QShowEvent* event)
     if (!m_ready) {
         // Without the stored answers nothing may be written: tell the user and close.
         QTimer::singleShot(0, this, [this] {
-            m_context->dialogs->message(this, Texts::kReadFailed + QLatin1Char('\n') + m_loadError,
-                                        BoxTitles::kError, Dialogs::Icon::Critical);
+            m_context->dialogs->failure(this, Texts::kReadFailed, m_loadError);
             close();
         });
     }
@@ -258,8 +256,7 @@ void FrmTest::showItem(int item)
     m_itemText->setText(text.ok() ? text.value() : QString());
     showStoredAnswer();
     if (!text.ok())
-        m_context->dialogs->message(this, Texts::kItemTextFailed + QLatin1Char('\n') + text.error(),
-                                    BoxTitles::kError, Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kItemTextFailed, text.error());
 }
 
 void FrmTest::showStoredAnswer()
@@ -289,8 +286,7 @@ void FrmTest::commit()
         return;
     const Status status = m_context->userDb->answers().write(m_code, m_answers);
     if (!status.ok())
-        m_context->dialogs->message(this, Texts::kWriteFailed + QLatin1Char('\n') + status.error(),
-                                    BoxTitles::kError, Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kWriteFailed, status.error());
 }
 
 void FrmTest::done(int result)

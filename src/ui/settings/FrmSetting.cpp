@@ -1,6 +1,5 @@
 #include "FrmSetting.h"
 
-#include "BoxTitles.h"
 #include "SettingsClinicTab.h"
 #include "SettingsItemTab.h"
 
@@ -227,8 +226,7 @@ void FrmSetting::changeColours(const ThemeColourValues& values, qint32 sampleBac
         return;
     m_sampleBackground = sampleBefore;
     theme.setValues(before);
-    m_context->dialogs->message(this, Texts::kSaveFailed + QLatin1Char('\n') + saved.error(), BoxTitles::kError,
-                                Dialogs::Icon::Critical);
+    m_context->dialogs->failure(this, Texts::kSaveFailed, saved.error());
 }
 
 void FrmSetting::paintLabels()

@@ -1,6 +1,5 @@
 #include "FrmMain.h"
 
-#include "BoxTitles.h"
 #include "FrmExit.h"
 #include "Fonts.h"
 #include "Placement.h"
@@ -340,8 +339,7 @@ bool FrmMain::registerHasExaminee()
 {
     const auto count = m_context->userDb->examinees().count();
     if (!count.ok()) {
-        m_context->dialogs->message(this, Texts::kCountFailed + QLatin1Char('\n') + count.error(), BoxTitles::kError,
-                                    Dialogs::Icon::Critical);
+        m_context->dialogs->failure(this, Texts::kCountFailed, count.error());
         return false;
     }
     return count.value() > 0;
