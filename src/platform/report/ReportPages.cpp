@@ -183,6 +183,12 @@ double shiftAt(const Moves& moves, double y)
     return shift;
 }
 
+// Objects are laid out from the top down; those level with each other keep the template's order.
+bool startsHigher(const ReportObject* a, const ReportObject* b)
+{
+    return a->rect.top() < b->rect.top() - kEpsilon;
+}
+
 // Room kept between the body and the footer band's top.
 constexpr double kFooterGap = 2;
 
@@ -275,9 +281,7 @@ public:
         const Strip strip(laterTop, flowBottom);
         if (!startsReport && !header.isEmpty())
             m_moves.push_back({header.top, header.bottom - header.growth, header.growth});
-        std::stable_sort(body.begin(), body.end(), [](const ReportObject* a, const ReportObject* b) {
-            return a->rect.top() < b->rect.top() - kEpsilon;
-        });
+        std::stable_sort(body.begin(), body.end(), startsHigher);
         for (const ReportObject* object : body)
             placeBody(*object, strip);
         // Objects are painted in the template's order, so a band or frame listed first lies under
@@ -343,9 +347,7 @@ private:
         Band result;
         if (objects.empty())
             return result;
-        std::stable_sort(objects.begin(), objects.end(), [](const ReportObject* a, const ReportObject* b) {
-            return a->rect.top() < b->rect.top() - kEpsilon;
-        });
+        std::stable_sort(objects.begin(), objects.end(), startsHigher);
         Moves moves;
         double templateBottom = objects.front()->rect.bottom();
         result.top = objects.front()->rect.top();

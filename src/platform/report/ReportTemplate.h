@@ -26,8 +26,9 @@
 //            "bottom"), "rtl" (true, the default; false; or "auto": each paragraph in the
 //            direction of its own first strong letter, so a Latin line reads as typed), "fill",
 //            "frame", "frameWidth", "padding", "copyOf" (the name of a memo whose text this one
-//            shows). A template's own text may hold "[Page]" and "[Pages]": the page's number
-//            and the report's number of pages.
+//            shows). The own text of a footer or "laterPages" memo may hold "[Page]" and
+//            "[Pages]": the page's number and the report's number of pages. A body memo's text
+//            is printed as it stands.
 //   picture: "frame", "frameWidth"; the picture keeps its proportions, centred in its box
 //   shape:   "kind" ("rect" or "line"), "fill", "colour", "lineWidth", "dashed";
 //            a named rectangle's length is its width, counted in "unit" millimetres and
