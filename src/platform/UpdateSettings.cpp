@@ -16,7 +16,7 @@ QString readText(const QSettings& settings, const QString& key, const QString& f
 qint64 readByteCount(const QSettings& settings, const QString& key, qint64 fallback)
 {
     bool ok = false;
-    const qint64 value = settings.value(key).toString().trimmed().toLongLong(&ok);
+    const qint64 value = readText(settings, key, QString()).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;
 }
 

@@ -233,15 +233,21 @@ void Progress::downloadCompleted()
 
 void Progress::takeSignature()
 {
-    m_signatureBytes += m_signature->readAll();
+    readSignature();
     if (m_signatureBytes.size() > kSignatureLimit)
         checkInstaller();
 }
 
 void Progress::signatureEnded()
 {
-    m_signatureBytes += m_signature->readAll();
+    readSignature();
     checkInstaller();
+}
+
+void Progress::readSignature()
+{
+    // One byte past a signature's size already tells that it is none; no more is taken in.
+    m_signatureBytes += m_signature->read(kSignatureLimit + 1 - m_signatureBytes.size());
 }
 
 void Progress::checkInstaller()

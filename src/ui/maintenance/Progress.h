@@ -52,6 +52,7 @@ private:
     void downloadCompleted();
     void takeSignature();
     void signatureEnded();
+    void readSignature();
     void checkInstaller();
     bool isSigned(const QByteArray& signature) const;
     void rejectInstaller();

@@ -247,6 +247,8 @@ void TstFileDownloader::sizeLimit_data()
         unbounded.chunked = chunked;
         const char* kind = chunked ? "chunked" : "to the connection's end";
         QTest::addRow("%s, at the limit", kind) << unbounded << qint64(5000) << true;
+        // The whole body comes and the connection closes: the byte over is in the last piece.
+        QTest::addRow("%s, one byte over", kind) << unbounded << qint64(4999) << false;
         unbounded.holdAfter = 4500;
         QTest::addRow("%s, over while still coming", kind) << unbounded << qint64(3000) << false;
     }
