@@ -30,14 +30,14 @@ class ScoreSheetView;
 class FrmResaltat : public QDialog {
     Q_OBJECT
 public:
-    // What the last run that came through all seven stages scored, kept for the profile and
-    // the facet report; run.facets() holds this examinee's facet results and nothing else.
     explicit FrmResaltat(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
     ~FrmResaltat() override;
 
     // Every way of closing ends here; a pending run goes with the window.
     void done(int result) override;
 
+    // What the last run that came through all seven stages scored, kept for the profile and
+    // the facet report; run.facets() holds this examinee's facet results and nothing else.
     // Empty from each pick until a run completes.
     const std::optional<ScoredExaminee>& completedRun() const { return m_completed; }
     // The identity line of the last completed run; it stays until another run completes.
