@@ -1,5 +1,7 @@
 #include "DurableFile.h"
 
+#include "DiskRoom.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ namespace DurableFile {
 
 QString systemError(int error, const QString& path)
 {
-    if (error == ENOSPC || error == EDQUOT)
+    if (DiskRoom::isFull(error))
         return diskFullText(path);
     return QString::fromLocal8Bit(std::strerror(error));
 }
