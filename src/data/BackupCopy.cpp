@@ -137,10 +137,8 @@ void BackupCopy::abandon()
         sqlite3_close(m_destination);
         m_destination = nullptr;
     }
-    if (!m_done && m_temporary.held()) {
-        QFile::remove(m_temporary.path());
-        DurableFile::removeSideFiles(m_temporary.path());
-    }
+    if (!m_done && m_temporary.held())
+        DurableFile::removeWithSideFiles(m_temporary.path());
     letGo();
 }
 

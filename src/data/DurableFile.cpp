@@ -65,6 +65,12 @@ void removeSideFiles(const QString& database)
         QFile::remove(database + QLatin1String(side));
 }
 
+void removeWithSideFiles(const QString& database)
+{
+    QFile::remove(database);
+    removeSideFiles(database);
+}
+
 int lockNamed(int fd, const QString& path, bool wait)
 {
     if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0)
