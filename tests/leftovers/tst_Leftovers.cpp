@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace UserDataFixtures;
@@ -55,6 +59,26 @@ bool hasMatch(const QStringList& paths, const char* pattern)
     return false;
 }
 
+// Makes the system refuse to remove the file at path, or lets it go again: its folder read
+// only, or for the superuser, whom that does not stop, the file immutable. False where
+// neither is possible here.
+bool pinned(const QString& path, bool pin)
+{
+    if (::geteuid() != 0) {
+        const QString folder = QFileInfo(path).absolutePath();
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                 (pin ? QFile::Permissions() : QFile::WriteOwner));
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = pin ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
 QStringList without(QStringList all, const QStringList& taken)
 {
     for (const QString& path : taken)
@@ -69,6 +93,7 @@ class TstLeftovers : public QObject {
 private Q_SLOTS:
     void nextStartRemovesWhatKilledCopiesLeftAndNothingElse();
     void recordNamesOnlyTheProgramsOwnFiles();
+    void recordKeepsWhatCouldNotBeRemoved();
 };
 
 // Copies killed part way leave their temporary files; the next start removes those and
@@ -186,6 +211,33 @@ void TstLeftovers::recordNamesOnlyTheProgramsOwnFiles()
     QVERIFY(QFile::exists(sideName));
     QVERIFY(!QFile::exists(leftover));
     QVERIFY(!QFile::exists(leftover + QStringLiteral("-journal")));
+    QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
+}
+
+// A temporary made outside the swept folders that the system would not let go is found again
+// at the next start through the record, and goes then.
+void TstLeftovers::recordKeepsWhatCouldNotBeRemoved()
+{
+    QTemporaryDir root;
+    AppPaths paths;
+    paths.userDataDir = root.filePath(QStringLiteral("user"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(paths.userDataDir) && QDir().mkpath(elsewhere));
+    const QString leftover = QDir(elsewhere).filePath(QStringLiteral("y.Torv.") + kTag + QStringLiteral(".partial"));
+    writeFile(leftover, "x");
+    const QByteArray noted = QFile::encodeName(leftover) + '\n';
+    writeFile(LeftoverSweep::recordPath(paths), noted);
+    if (!pinned(leftover, true))
+        QSKIP("no way here to keep a file from being removed");
+
+    LeftoverSweep::sweep(paths);
+    const QByteArray record = readFile(LeftoverSweep::recordPath(paths));
+    QVERIFY(pinned(leftover, false));
+    QVERIFY(QFile::exists(leftover));
+    QCOMPARE(record, noted);
+
+    LeftoverSweep::sweep(paths);
+    QVERIFY(!QFile::exists(leftover));
     QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
 }
 
