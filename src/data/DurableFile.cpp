@@ -65,10 +65,11 @@ void removeSideFiles(const QString& database)
         QFile::remove(database + QLatin1String(side));
 }
 
-void removeWithSideFiles(const QString& database)
+bool removeWithSideFiles(const QString& database)
 {
-    QFile::remove(database);
+    const bool gone = QFile::remove(database) || !QFileInfo::exists(database);
     removeSideFiles(database);
+    return gone;
 }
 
 int lockNamed(int fd, const QString& path, bool wait)

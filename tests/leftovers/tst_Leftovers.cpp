@@ -1,8 +1,10 @@
 #include "AppPaths.h"
+#include "BackupCopy.h"
 #include "ChildOutput.h"
 #include "LeftoverSweep.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "UserDatabase.h"
 #include "UserDataFixtures.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,20 +62,19 @@ bool hasMatch(const QStringList& paths, const char* pattern)
     return false;
 }
 
-// Makes the system refuse to remove the file at path, or lets it go again: its folder read
-// only, or for the superuser, whom that does not stop, the file immutable. False where
-// neither is possible here.
-bool pinned(const QString& path, bool pin)
+// Makes the system refuse to remove the files in folder, or lets them go again: the folder
+// read only, or for the superuser, whom that does not stop, append-only (files may still be
+// made there). False where neither is possible here.
+bool pinned(const QString& folder, bool pin)
 {
     if (::geteuid() != 0) {
-        const QString folder = QFileInfo(path).absolutePath();
         return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
                                                  (pin ? QFile::Permissions() : QFile::WriteOwner));
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int flags = 0;
     bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = pin ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = pin ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
     done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     if (fd >= 0)
         ::close(fd);
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void nextStartRemovesWhatKilledCopiesLeftAndNothingElse();
     void recordNamesOnlyTheProgramsOwnFiles();
     void recordKeepsWhatCouldNotBeRemoved();
+    void abandonedBackupThatCouldNotBeRemovedStaysNoted();
 };
 
 // Copies killed part way leave their temporary files; the next start removes those and
@@ -227,17 +230,51 @@ void TstLeftovers::recordKeepsWhatCouldNotBeRemoved()
     writeFile(leftover, "x");
     const QByteArray noted = QFile::encodeName(leftover) + '\n';
     writeFile(LeftoverSweep::recordPath(paths), noted);
-    if (!pinned(leftover, true))
+    if (!pinned(elsewhere, true))
         QSKIP("no way here to keep a file from being removed");
+    // Let go however the test ends, or the folder could not be cleaned away.
+    const auto unpin = qScopeGuard([&] { pinned(elsewhere, false); });
 
     LeftoverSweep::sweep(paths);
     const QByteArray record = readFile(LeftoverSweep::recordPath(paths));
-    QVERIFY(pinned(leftover, false));
+    QVERIFY(pinned(elsewhere, false));
     QVERIFY(QFile::exists(leftover));
     QCOMPARE(record, noted);
 
     LeftoverSweep::sweep(paths);
     QVERIFY(!QFile::exists(leftover));
+    QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
+}
+
+// A backup given up part way whose temporary file the system would not remove leaves it
+// noted, so that the next start finds it outside the swept folders too.
+void TstLeftovers::abandonedBackupThatCouldNotBeRemovedStaysNoted()
+{
+    QTemporaryDir root;
+    AppPaths paths;
+    paths.userDataDir = root.filePath(QStringLiteral("user"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(paths.userDataDir) && QDir().mkpath(elsewhere));
+    QVERIFY(makeUserDatabase(paths.userDatabase(), {QStringLiteral("A1")}));
+    // Files must still be made in the folder: only the superuser's way allows that.
+    if (::geteuid() != 0 || !pinned(elsewhere, true))
+        QSKIP("no way here to keep a file from being removed while files may be made");
+    const auto unpin = qScopeGuard([&] { pinned(elsewhere, false); });
+    {
+        auto db = UserDatabase::open(paths.userDatabase());
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto copy = BackupCopy::start(*db.value(), QDir(elsewhere).filePath(QStringLiteral("b.Torv")), 1);
+        QVERIFY2(copy.ok(), qPrintable(copy.error()));
+        QVERIFY(copy.value()->step().ok());
+    }
+    QVERIFY(pinned(elsewhere, false));
+    const QStringList left = QDir(elsewhere).entryList({QStringLiteral("*.partial")}, QDir::Files);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(readFile(LeftoverSweep::recordPath(paths)),
+             QFile::encodeName(QDir(elsewhere).filePath(left.first())) + '\n');
+
+    LeftoverSweep::sweep(paths);
+    QVERIFY(QDir(elsewhere).isEmpty());
     QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
 }
 
