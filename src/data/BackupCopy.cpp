@@ -137,9 +137,10 @@ void BackupCopy::abandon()
         sqlite3_close(m_destination);
         m_destination = nullptr;
     }
-    if (!m_done && m_temporary.held()) {
-        QFile::remove(m_temporary.path());
-        DurableFile::removeSideFiles(m_temporary.path());
+    if (!m_done && m_temporary.held() && !DurableFile::removeWithSideFiles(m_temporary.path())) {
+        // The file stays noted, so that the next start's sweep finds it wherever it is.
+        m_temporary.release();
+        return;
     }
     letGo();
 }

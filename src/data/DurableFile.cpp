@@ -1,5 +1,7 @@
 #include "DurableFile.h"
 
+#include "DiskRoom.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ namespace DurableFile {
 
 QString systemError(int error, const QString& path)
 {
-    if (error == ENOSPC || error == EDQUOT)
+    if (DiskRoom::isFull(error))
         return diskFullText(path);
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -61,6 +63,13 @@ void removeSideFiles(const QString& database)
 {
     for (const char* side : {"-journal", "-wal", "-shm"})
         QFile::remove(database + QLatin1String(side));
+}
+
+bool removeWithSideFiles(const QString& database)
+{
+    const bool gone = QFile::remove(database) || !QFileInfo::exists(database);
+    removeSideFiles(database);
+    return gone;
 }
 
 int lockNamed(int fd, const QString& path, bool wait)

@@ -21,6 +21,9 @@ Status replace(const QString& from, const QString& to);
 
 // The side files SQLite keeps beside a database: its journals and shared memory.
 void removeSideFiles(const QString& database);
+// A database file of the program's own making, with its side files. Whether the file is gone;
+// what cannot be removed is left to the start-up sweep.
+bool removeWithSideFiles(const QString& database);
 
 // The system's text for an errno value met on path; a disk without room says so in Persian.
 QString systemError(int error, const QString& path);

@@ -86,7 +86,8 @@ bool present(const QString& path, bool* regular = nullptr)
 }
 
 // Removes the temporary file and its side files, unless a running instance holds it.
-// False when it stays for that reason.
+// False when it stays, for that reason or because the system refused to remove it: a record
+// then keeps its name, for a later start to try again.
 bool removeLeftover(const QString& temporary, QStringList& removed)
 {
     LockedTemporary claimed;
@@ -99,8 +100,9 @@ bool removeLeftover(const QString& temporary, QStringList& removed)
         if (!claim.ok())
             return !present(temporary);
         claimed = std::move(claim.value());
-        if (QFile::remove(temporary))
-            removed << temporary;
+        if (!QFile::remove(temporary))
+            return !present(temporary);
+        removed << temporary;
     }
     for (const char* side : {"-journal", "-wal", "-shm"}) {
         const QString sideFile = temporary + QLatin1String(side);

@@ -143,14 +143,10 @@ RestoreStage::~RestoreStage()
 {
     m_source.close();
     m_copy.close();
-    if (!m_staged.isEmpty()) {
-        QFile::remove(m_staged);
-        DurableFile::removeSideFiles(m_staged);
-    }
-    if (!m_installed && !m_rebuilt.isEmpty()) {
-        QFile::remove(m_rebuilt);
-        DurableFile::removeSideFiles(m_rebuilt);
-    }
+    if (!m_staged.isEmpty())
+        DurableFile::removeWithSideFiles(m_staged);
+    if (!m_installed && !m_rebuilt.isEmpty())
+        DurableFile::removeWithSideFiles(m_rebuilt);
 }
 
 Result<bool> RestoreStage::step()
@@ -228,14 +224,11 @@ Status RestoreStage::rebuild()
     }
     // The copy has served its purpose, and leaves room on the disk for the safety copy. Its
     // connection is closed, so its claim can go with it.
-    QFile::remove(m_staged);
-    DurableFile::removeSideFiles(m_staged);
+    DurableFile::removeWithSideFiles(m_staged);
     m_staged.clear();
     m_claim.release();
-    if (!outcome.ok()) {
-        QFile::remove(rebuilt);
-        DurableFile::removeSideFiles(rebuilt);
-    }
+    if (!outcome.ok())
+        DurableFile::removeWithSideFiles(rebuilt);
     switch (outcome.fault) {
     case UserRebuild::Fault::None:
         m_rebuilt = rebuilt;

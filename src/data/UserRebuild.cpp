@@ -6,7 +6,6 @@
 #include "SqliteRows.h"
 #include "UserSchema.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -291,16 +290,12 @@ Outcome make(QSqlDatabase from, const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
         return {Fault::Unwritable, Texts::kNotWritten.arg(folder), {}};
-    Outcome outcome = fill(from, target, folder);
-    if (outcome.ok()) {
-        if (const Status synced = DurableFile::sync(target); !synced.ok())
-            outcome = {Fault::Unwritable, Texts::kNotWritten.arg(folder), synced.error()};
-    }
-    if (!outcome.ok()) {
-        QFile::remove(target);
-        DurableFile::removeSideFiles(target);
-    }
-    return outcome;
+    const Outcome outcome = fill(from, target, folder);
+    if (!outcome.ok())
+        return outcome;
+    if (const Status synced = DurableFile::sync(target); !synced.ok())
+        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), synced.error()};
+    return {};
 }
 
 Status structureOf(QSqlDatabase db, bool quick)

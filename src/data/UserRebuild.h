@@ -26,9 +26,9 @@ struct Outcome {
 };
 
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
-// transaction: every ID kept, values as the
-// program's columns take them, and the examinee numbering where the other file had it. The
-// written file must pass SQLite's integrity check. On any failure target is removed again.
+// transaction: every ID kept, values as the program's columns take them, and the examinee
+// numbering where the other file had it. The written file must pass SQLite's integrity check.
+// On a failure the caller, who made target, removes it with its side files.
 Outcome make(QSqlDatabase from, const QString& target);
 
 // SQLite's own check of a file's structure, the quick or the full one; the failure carries

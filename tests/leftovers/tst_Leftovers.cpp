@@ -1,18 +1,25 @@
 #include "AppPaths.h"
+#include "BackupCopy.h"
 #include "ChildOutput.h"
 #include "LeftoverSweep.h"
 #include "Startup.h"
 #include "TestEnv.h"
+#include "UserDatabase.h"
 #include "UserDataFixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace UserDataFixtures;
@@ -55,6 +62,25 @@ bool hasMatch(const QStringList& paths, const char* pattern)
     return false;
 }
 
+// Makes the system refuse to remove the files in folder, or lets them go again: the folder
+// read only, or for the superuser, whom that does not stop, append-only (files may still be
+// made there). False where neither is possible here.
+bool pinned(const QString& folder, bool pin)
+{
+    if (::geteuid() != 0) {
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                 (pin ? QFile::Permissions() : QFile::WriteOwner));
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = pin ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
 QStringList without(QStringList all, const QStringList& taken)
 {
     for (const QString& path : taken)
@@ -69,6 +95,8 @@ class TstLeftovers : public QObject {
 private Q_SLOTS:
     void nextStartRemovesWhatKilledCopiesLeftAndNothingElse();
     void recordNamesOnlyTheProgramsOwnFiles();
+    void recordKeepsWhatCouldNotBeRemoved();
+    void abandonedBackupThatCouldNotBeRemovedStaysNoted();
 };
 
 // Copies killed part way leave their temporary files; the next start removes those and
@@ -186,6 +214,67 @@ void TstLeftovers::recordNamesOnlyTheProgramsOwnFiles()
     QVERIFY(QFile::exists(sideName));
     QVERIFY(!QFile::exists(leftover));
     QVERIFY(!QFile::exists(leftover + QStringLiteral("-journal")));
+    QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
+}
+
+// A temporary made outside the swept folders that the system would not let go is found again
+// at the next start through the record, and goes then.
+void TstLeftovers::recordKeepsWhatCouldNotBeRemoved()
+{
+    QTemporaryDir root;
+    AppPaths paths;
+    paths.userDataDir = root.filePath(QStringLiteral("user"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(paths.userDataDir) && QDir().mkpath(elsewhere));
+    const QString leftover = QDir(elsewhere).filePath(QStringLiteral("y.Torv.") + kTag + QStringLiteral(".partial"));
+    writeFile(leftover, "x");
+    const QByteArray noted = QFile::encodeName(leftover) + '\n';
+    writeFile(LeftoverSweep::recordPath(paths), noted);
+    if (!pinned(elsewhere, true))
+        QSKIP("no way here to keep a file from being removed");
+    // Let go however the test ends, or the folder could not be cleaned away.
+    const auto unpin = qScopeGuard([&] { pinned(elsewhere, false); });
+
+    LeftoverSweep::sweep(paths);
+    const QByteArray record = readFile(LeftoverSweep::recordPath(paths));
+    QVERIFY(pinned(elsewhere, false));
+    QVERIFY(QFile::exists(leftover));
+    QCOMPARE(record, noted);
+
+    LeftoverSweep::sweep(paths);
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
+}
+
+// A backup given up part way whose temporary file the system would not remove leaves it
+// noted, so that the next start finds it outside the swept folders too.
+void TstLeftovers::abandonedBackupThatCouldNotBeRemovedStaysNoted()
+{
+    QTemporaryDir root;
+    AppPaths paths;
+    paths.userDataDir = root.filePath(QStringLiteral("user"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(paths.userDataDir) && QDir().mkpath(elsewhere));
+    QVERIFY(makeUserDatabase(paths.userDatabase(), {QStringLiteral("A1")}));
+    // Files must still be made in the folder: only the superuser's way allows that.
+    if (::geteuid() != 0 || !pinned(elsewhere, true))
+        QSKIP("no way here to keep a file from being removed while files may be made");
+    const auto unpin = qScopeGuard([&] { pinned(elsewhere, false); });
+    {
+        auto db = UserDatabase::open(paths.userDatabase());
+        QVERIFY2(db.ok(), qPrintable(db.error()));
+        auto copy = BackupCopy::start(*db.value(), QDir(elsewhere).filePath(QStringLiteral("b.Torv")), 1);
+        QVERIFY2(copy.ok(), qPrintable(copy.error()));
+        QVERIFY(copy.value()->step().ok());
+    }
+    QVERIFY(pinned(elsewhere, false));
+    const QStringList left = QDir(elsewhere).entryList({QStringLiteral("*.partial")}, QDir::Files);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(readFile(LeftoverSweep::recordPath(paths)),
+             QFile::encodeName(QDir(elsewhere).filePath(left.first())) + '\n');
+
+    LeftoverSweep::sweep(paths);
+    QVERIFY(QDir(elsewhere).isEmpty());
     QVERIFY(!QFile::exists(LeftoverSweep::recordPath(paths)));
 }
 
