@@ -1,9 +1,13 @@
 #include "Connection.h"
 
+#include "Sql.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode mode, int* failureCode)
 {
@@ -20,10 +24,14 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode m
     std::shared_ptr<Connection> connection(new Connection(name, path));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
-    if (mode == Mode::ReadOnly)
+    if (mode != Mode::ReadWrite)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         return failed(db.lastError());
+    // Before the first read, which reads the schema.
+    sqlite3* handle = Sql::handleOf(db);
+    if (mode == Mode::Untrusted && sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        return Status::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
     // SQLite opens lazily; a file that is not a database fails only on first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))

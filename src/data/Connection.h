@@ -10,7 +10,13 @@
 // One named SQLite connection to one file, closed and removed with this object.
 class Connection {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    enum class Mode {
+        ReadWrite,
+        ReadOnly,
+        // Read only, for a file from elsewhere: its schema is not trusted from the start, so that
+        // its views and triggers run only what cannot reach beyond the file.
+        Untrusted,
+    };
 
     // failureCode, when given, receives SQLite's result code of a failure (0 where it gave none).
     static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode, int* failureCode = nullptr);

@@ -7,7 +7,6 @@
 #include "UserSchema.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QtEndian>
 
 #include <cerrno>
@@ -29,6 +28,9 @@ const QString kOldFormat = QStringLiteral("اين فايل پشتيبان نسخ
 const QString kNotDatabase = QStringLiteral("فايل انتخاب شده پايگاه داده نيست.");
 const QString kIncomplete = QStringLiteral("فايل انتخاب شده ناقص است: اندازه آن با آنچه سرآيندش مي گويد نمي خواند.");
 const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
+// The path on a line of its own, where it reads left to right.
+const QString kUnclosed = QStringLiteral("برنامه اي که فايل انتخاب شده را نوشته، آن را درست نبسته است و بخشي از "
+                                         "اطلاعات آن هنوز در اين فايل کنار آن مانده است:\n%1");
 const QString kUnchanged = QStringLiteral("اطلاعات فعلي برنامه تغيير نکرده است.");
 const QString kNotChecked = QStringLiteral("فايل پشتيبان هنوز بررسي نشده است.");
 const QString kNoRoom = QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه %1 دست کم %2 مگابايت لازم "
@@ -74,6 +76,28 @@ QString headerProblem(const QString& path)
     return {};
 }
 
+// A side file in which SQLite keeps changes to a database until the program writing it closes
+// it properly: a write-ahead log with frames in it, or a journal that SQLite would play back (one
+// that begins with its header). Looked for beside the file under its name as given and as the
+// links lead to it, where SQLite looks. Empty when there is none.
+QString unclosedSide(const QString& database)
+{
+    static const QByteArray kJournalHeader("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QStringList names{QFileInfo(database).absoluteFilePath()};
+    const QString canonical = QFileInfo(database).canonicalFilePath();
+    if (!canonical.isEmpty() && !names.contains(canonical))
+        names << canonical;
+    for (const QString& name : names) {
+        const QFileInfo wal(name + QStringLiteral("-wal"));
+        if (wal.exists() && wal.size() > 0)
+            return wal.filePath();
+        QFile journal(name + QStringLiteral("-journal"));
+        if (journal.open(QIODevice::ReadOnly) && journal.read(kJournalHeader.size()) == kJournalHeader)
+            return journal.fileName();
+    }
+    return {};
+}
+
 qint64 megabytes(qint64 bytes)
 {
     constexpr qint64 kMegabyte = 1024 * 1024;
@@ -84,10 +108,11 @@ qint64 megabytes(qint64 bytes)
 UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt)
 {
     using UserRebuild::Fault;
-    // Views in the file run only what cannot reach beyond the file.
-    QSqlQuery(candidate).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
     if (const Status sound = UserRebuild::structureOf(candidate, true); !sound.ok())
         return {Fault::Refused, Texts::kDamaged, sound.error()};
+    // Before the first row is read: the schema check counts the settings rows.
+    if (const UserRebuild::Outcome stored = UserRebuild::checkStored(candidate); !stored.ok())
+        return stored;
     if (const Status schema = UserSchema::verify(candidate); !schema.ok())
         return {Fault::Refused, schema.error(), {}};
     return UserRebuild::make(candidate, rebuilt);
@@ -128,6 +153,7 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
     if (!stage->m_source.open(QIODevice::ReadOnly))
         return stage->fail(Fault::Copy, lines(Texts::kUnreadable, stage->m_source.errorString()));
     stage->m_expected = stage->m_source.size();
+    stage->m_unclosed = unclosedSide(source);
     auto claim = LockedTemporary::createBeside(userDatabase, QStringLiteral("restoring"));
     if (!claim.ok())
         return stage->fail(Fault::Copy, lines(Texts::kUnwritable, claim.error()));
@@ -207,6 +233,13 @@ Status RestoreStage::rebuild()
         return fail(Fault::Copy, lines(Texts::kUnwritable, synced.error()));
     if (hasOldFormatSignature(m_staged))
         return fail(Fault::Unsound, Texts::kOldFormat + QLatin1Char('\n') + Texts::kUnchanged);
+    // Only the file itself is copied, and SQLite never opens the chosen file or its side files
+    // where they are (it would write beside them, or play a journal back into the file). Without
+    // its side file, a file not closed properly would lose rows or come over half written.
+    if (m_unclosed.isEmpty())
+        m_unclosed = unclosedSide(m_source.fileName());
+    if (!m_unclosed.isEmpty())
+        return unsound(Texts::kUnclosed.arg(m_unclosed));
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
         return unsound(problem);
 
@@ -216,7 +249,7 @@ Status RestoreStage::rebuild()
     const QString rebuilt = claim.value().path();
     UserRebuild::Outcome outcome;
     {
-        auto opened = Connection::open(m_staged, Connection::Mode::ReadOnly);
+        auto opened = Connection::open(m_staged, Connection::Mode::Untrusted);
         if (opened.ok())
             outcome = rebuildFrom(opened.value()->db(), rebuilt);
         else

@@ -43,11 +43,12 @@ public:
     // Copies the next chunk; true once the whole file is copied.
     Result<bool> step();
 
-    // Checks the copy and writes the rebuilt file from it. The copy must be a whole SQLite
+    // Checks the copy and writes the rebuilt file from it. The chosen file must have been closed
+    // properly (no side file of SQLite's holds part of it), and the copy must be a whole SQLite
     // file (its size as its header gives it) that passes SQLite's quick check, with every
-    // table and column the program names and rows the program's tables take; Fault::Unsound
-    // when it is not. Works with connections of its own, so it may run on another thread
-    // while nothing else touches this object.
+    // table and column the program names, each a stored table, and rows the program's tables
+    // take; Fault::Unsound when it is not. Works with connections of its own, so it may run on
+    // another thread while nothing else touches this object.
     Status rebuild();
 
     // Puts the rebuilt file in the place of db's file (see UserDatabase::replaceFile).
@@ -74,6 +75,7 @@ private:
     QString m_rebuilt;
     LockedTemporary m_rebuiltClaim;  // the same for the rebuilt file, until it is installed
     qint64 m_chunkBytes;
+    QString m_unclosed;  // a side file of the chosen file, seen when the copy began or ended
     qint64 m_expected = 0;
     qint64 m_copied = 0;
     bool m_complete = false;

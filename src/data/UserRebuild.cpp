@@ -14,8 +14,8 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
+#include <vector>
 
 namespace UserRebuild {
 
@@ -31,10 +31,17 @@ const QString kUnreadable = QStringLiteral("جدول %1 از فايل انتخا
 const QString kDiskFull = QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.");
 const QString kNotWritten = QStringLiteral("فايل تازه اطلاعات در پوشه %1 نوشته نشد.");
 const QString kNotSound = QStringLiteral("فايل تازه اطلاعات در پوشه %1 سالم نوشته نشد.");
+const QString kNotStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
+                                         "مي پذيرد که در خود فايل ذخيره شده است.");
+const QString kView = QStringLiteral("نما");
+const QString kVirtual = QStringLiteral("جدول مجازي");
+const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به بزرگ ترين عدد ممکن رسيده است و براي آزمودني "
+                                        "تازه شماره اي نمي ماند.");
 }  // namespace Texts
 
 const QString kId = QStringLiteral("ID");
 const QString kCode = QStringLiteral("Code");
+const QString kSequence = QStringLiteral("sqlite_sequence");
 
 // What the program's columns hold, beyond taking any value as their type takes it.
 enum class Rule {
@@ -118,6 +125,7 @@ public:
 
     Outcome table(const UserSchema::Table& table);
     Outcome sequence();
+    Outcome numberLeft();
     Outcome exec(const char* sql);
     Outcome unwritable(int code, const QString& library) const;
 
@@ -126,7 +134,8 @@ private:
     {
         return {Fault::Refused, reason, library};
     }
-    std::optional<Outcome> breaksRule(const QString& table, const QString& column, sqlite3_stmt* row, int i) const;
+    std::optional<Outcome> breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
+                                      int i) const;
     Outcome insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, int code) const;
 
     sqlite3* m_from;
@@ -147,19 +156,17 @@ Outcome Writer::unwritable(int code, const QString& library) const
     return {Fault::Unwritable, Texts::kNotWritten.arg(m_folder), library};
 }
 
-std::optional<Outcome> Writer::breaksRule(const QString& table, const QString& column, sqlite3_stmt* row, int i) const
+std::optional<Outcome> Writer::breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
+                                          int i) const
 {
-    switch (ruleOf(table, column)) {
+    switch (rule) {
     case Rule::Any:
+    case Rule::Code:  // checked where table() binds it
         return std::nullopt;
     case Rule::Key:
         // A key left empty would be given a new number: the row would not keep its ID.
         if (sqlite3_column_type(row, i) == SQLITE_NULL)
             return refused(Texts::kNotWhole.arg(table, column));
-        return std::nullopt;
-    case Rule::Code:
-        if (SqliteRows::text(row, i).trimmed().isEmpty())
-            return refused(Texts::kEmpty.arg(table, column));
         return std::nullopt;
     case Rule::Flag:
         if (!within(wholeNumber(row, i), 0, 1))
@@ -195,15 +202,16 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
 Outcome Writer::table(const UserSchema::Table& table)
 {
     QStringList columns;
-    for (const QString& column : table.columns)
+    std::vector<Rule> rules;
+    for (const QString& column : table.columns) {
         columns << Sql::ident(column);
-    const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u','), Sql::ident(table.name));
-    // In the order of the file, so that the first settings row stays the first; a view or a
-    // table without row numbers is read as it comes.
-    auto reading = std::make_unique<Statement>(m_from, select + QStringLiteral(" ORDER BY rowid"));
-    if (!reading->ok())
-        reading = std::make_unique<Statement>(m_from, select);
-    const Statement& read = *reading;
+        rules.push_back(ruleOf(table.name, column));
+    }
+    // The table as the file stores it, never through an index: in the file's own order, so
+    // that the first settings row stays the first, and without a sort (checkStored has made
+    // sure it is a stored table).
+    const Statement read(m_from, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED")
+                                     .arg(columns.join(u','), Sql::ident(table.name)));
     if (!read.ok())
         return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
     QStringList marks;
@@ -216,9 +224,20 @@ Outcome Writer::table(const UserSchema::Table& table)
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(read.get())) == SQLITE_ROW) {
         for (int i = 0; i < int(columns.size()); ++i) {
+            if (rules[size_t(i)] == Rule::Code) {
+                // The text the register shows for it, whatever it is stored as (a blob's bytes
+                // read as UTF-8): a code is looked up by that text, and is once in its table as
+                // that text.
+                const QString code = SqliteRows::text(read.get(), i);
+                if (code.trimmed().isEmpty())
+                    return refused(Texts::kEmpty.arg(table.name, table.columns.at(i)));
+                const QByteArray utf8 = code.toUtf8();
+                sqlite3_bind_text(write.get(), i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                continue;
+            }
             // Bound as it is stored; the program's column then takes it as its type takes it.
             sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
-            if (auto broken = breaksRule(table.name, table.columns.at(i), read.get(), i))
+            if (auto broken = breaksRule(table.name, table.columns.at(i), rules[size_t(i)], read.get(), i))
                 return *broken;
         }
         if (sqlite3_step(write.get()) != SQLITE_DONE)
@@ -255,6 +274,21 @@ Outcome Writer::sequence()
     return {};
 }
 
+Outcome Writer::numberLeft()
+{
+    // The next examinee is numbered one past the numbering and the highest ID, whichever is
+    // larger; the numbering written above is at least the highest ID.
+    Statement read(m_to, QStringLiteral("SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = 'IDE'"));
+    if (!read.ok())
+        return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+    const int stepped = sqlite3_step(read.get());
+    if (stepped == SQLITE_ROW && sqlite3_column_int64(read.get(), 0) == std::numeric_limits<sqlite3_int64>::max())
+        return refused(Texts::kNoNumber.arg(UserSchema::kIde, kId));
+    if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+        return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+    return {};
+}
+
 // Fills the empty file at target; its connection is closed on return.
 Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
 {
@@ -275,6 +309,8 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
     }
     outcome = writer.sequence();
     if (outcome.ok())
+        outcome = writer.numberLeft();
+    if (outcome.ok())
         outcome = writer.exec("COMMIT");
     if (!outcome.ok())
         return outcome;
@@ -284,6 +320,30 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
 }
 
 }  // namespace
+
+Outcome checkStored(QSqlDatabase from)
+{
+    QStringList names;
+    for (const UserSchema::Table& table : UserSchema::tables())
+        names << table.name;
+    names << kSequence;
+    for (const QString& name : names) {
+        // Asks the schema only; type 'table' in sqlite_master would also take in virtual tables.
+        QSqlQuery query(from);
+        if (!query.exec(QStringLiteral("PRAGMA main.table_list(%1)").arg(Sql::ident(name))))
+            return {Fault::Refused, Texts::kUnreadable.arg(name), query.lastError().text()};
+        if (!query.next())
+            continue;  // not there: the schema check names a missing table of the program's
+        const QString kind = query.value(2).toString();
+        if (kind == QLatin1String("table"))
+            continue;  // stored, with row numbers or without
+        const QString kindText = kind == QLatin1String("view")      ? Texts::kView
+                                 : kind == QLatin1String("virtual") ? Texts::kVirtual
+                                                                    : kind;
+        return {Fault::Refused, Texts::kNotStored.arg(name, kindText), {}};
+    }
+    return {};
+}
 
 Outcome make(QSqlDatabase from, const QString& target)
 {

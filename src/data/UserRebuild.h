@@ -25,9 +25,18 @@ struct Outcome {
     bool ok() const { return fault == Fault::None; }
 };
 
+// Whether each of the program's tables, and SQLite's numbering table where the file has one,
+// is a table whose rows the file stores. A view or a virtual table under one of those names
+// makes its rows when read, without end or joined many times over; it is refused, as is
+// anything else that is not such a table. Reads no row, so it can come before anything that
+// does.
+Outcome checkStored(QSqlDatabase from);
+
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
-// transaction: every ID kept, values as the program's columns take them, and the examinee
-// numbering where the other file had it. The written file must pass SQLite's integrity check.
+// transaction: every ID kept, values as the program's columns take them, codes as the register
+// reads them, and the examinee numbering where the other file had it, when it leaves a number
+// for the next examinee. Each table is read in the order the file stores it, so that nothing
+// is sorted. The written file must pass SQLite's integrity check.
 // On a failure the caller, who made target, removes it with its side files.
 Outcome make(QSqlDatabase from, const QString& target);
 

@@ -64,6 +64,52 @@ QStringList remade(const QString& table, const QString& extra = {})
             QStringLiteral("DROP TABLE \"old_%1\"").arg(table)};
 }
 
+// The table's rows moved to another table, and a view under its name that shows select.
+QStringList viewInPlace(const QString& table, const QString& select)
+{
+    return {QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"stored_%1\"").arg(table),
+            QStringLiteral("CREATE VIEW \"%1\" AS %2").arg(table, select)};
+}
+
+// Examinees counted up from 1 and coded E1, E2, ...; without end when last is 0.
+QString countedExaminees(qint64 last)
+{
+    QStringList columns{QStringLiteral("i AS \"ID\""), QStringLiteral("printf('E%d', i) AS \"Code\"")};
+    for (const QString& column : UserSchema::ideColumns().mid(2))
+        columns << QStringLiteral("NULL AS \"%1\"").arg(column);
+    const QString until = last > 0 ? QStringLiteral(" WHERE i < %1").arg(last) : QString();
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n%1) SELECT %2 FROM n")
+        .arg(until, columns.join(u','));
+}
+
+// The candidate as another program leaves it while it still has it open, with the side file
+// SQLite keeps beside it copied along: a write-ahead log that holds a fourth examinee, or the
+// journal of a transaction that has deleted examinees and written part of that to the file.
+bool leftOpen(const QString& base, const QString& candidate, const QString& how)
+{
+    const QString open = base + QStringLiteral(".open");
+    if (!QFile::copy(base, open))
+        return false;
+    QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner);
+    auto connection = Connection::open(open, Connection::Mode::ReadWrite);
+    if (!connection.ok())
+        return false;
+    const QStringList statements =
+        how == QLatin1String("wal")
+            ? QStringList{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                          QStringLiteral("INSERT INTO IDE (Code, FullName) VALUES ('4', 'x')")}
+            : QStringList{QStringLiteral("PRAGMA cache_size = 10"), QStringLiteral("BEGIN"),
+                          QStringLiteral("DELETE FROM IDE WHERE Code <> '1'"),
+                          QStringLiteral("UPDATE QUS SET QUS = hex(randomblob(400))")};
+    for (const QString& sql : statements) {
+        QSqlQuery query(connection.value()->db());
+        if (!query.exec(sql))
+            return false;
+    }
+    const QString side = how == QLatin1String("wal") ? QStringLiteral("-wal") : QStringLiteral("-journal");
+    return QFile::copy(open, candidate) && QFile::copy(open + side, candidate + side);
+}
+
 // Every value of the five tables with its type, and the examinee numbering.
 QString everything(QSqlDatabase db)
 {
@@ -159,10 +205,6 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("trigger deleting the others") << QStringList{deleteTrigger} << 0 << QString();
     QTest::newRow("trigger tampering with answers") << QStringList{tamperTrigger} << 0 << QString();
     QTest::newRow("trigger renaming the clinic") << QStringList{renameTrigger} << 0 << QString();
-    QTest::newRow("IDE a view over another table")
-        << QStringList{QStringLiteral("ALTER TABLE IDE RENAME TO people"),
-                       QStringLiteral("CREATE VIEW IDE AS SELECT * FROM people")}
-        << 0 << QString();
     QTest::newRow("a CHECK that real names fail")
         << remade(QStringLiteral("IDE"), QStringLiteral(" CHECK (length(\"FullName\") < 10)")) << 0 << QString();
     QTest::newRow("untyped columns, whole IDs") << remade(QStringLiteral("IDE")) << 0 << QString();
@@ -206,6 +248,100 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("the logo switch 2")
         << remade(QStringLiteral("Theme")) + QStringList{QStringLiteral("UPDATE Theme SET Logo = 2")} << 0
         << QStringLiteral("در جدول Theme مقدار ستون Logo در محدوده مجاز نيست.");
+    QTest::newRow("a blob code the same as another examinee's")
+        << QStringList{QStringLiteral("INSERT INTO IDE (Code) VALUES (CAST('2' AS BLOB))")} << 0
+        << QStringLiteral("در جدول IDE مقدار 2 در ستون Code بيش از يک بار آمده است.");
+    QTest::newRow("a blob code the same as another answer row's")
+        << QStringList{QStringLiteral("INSERT INTO Answer2 (Code) VALUES (CAST('3' AS BLOB))")} << 0
+        << QStringLiteral("در جدول Answer2 مقدار 3 در ستون Code بيش از يک بار آمده است.");
+    QTest::newRow("codes stored as blobs")
+        << QStringList{QStringLiteral("UPDATE IDE SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),
+                       QStringLiteral("UPDATE Answer SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),
+                       QStringLiteral("UPDATE Answer2 SET Code = CAST(Code AS BLOB)")}
+        << 0 << QString();
+    QTest::newRow("codes that differ only in blanks")
+        << QStringList{QStringLiteral("INSERT INTO IDE (Code) VALUES ('2 ')"),
+                       QStringLiteral("INSERT INTO Answer (Code) VALUES (' 2')")}
+        << 0 << QString();
+
+    // Rows as the file stores them, in its order; SQLite makes none and sorts none.
+    const QString notStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
+                                             "مي پذيرد که در خود فايل ذخيره شده است.");
+    const QString view = QStringLiteral("نما");
+    QTest::newRow("IDE a view over another table")
+        << viewInPlace(QStringLiteral("IDE"), QStringLiteral("SELECT * FROM stored_IDE")) << 0
+        << notStored.arg(QStringLiteral("IDE"), view);
+    QTest::newRow("IDE a view without end")
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(0)) << 0 << notStored.arg(QStringLiteral("IDE"), view);
+    QTest::newRow("IDE a view of a million examinees")
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(1000000)) << 0
+        << notStored.arg(QStringLiteral("IDE"), view);
+    QTest::newRow("QUS a view joining the item texts with themselves")
+        << viewInPlace(QStringLiteral("QUS"), QStringLiteral("SELECT (a.ID - 1) * 160 + b.ID AS ID, a.QUS AS QUS "
+                                                             "FROM stored_QUS a, stored_QUS b"))
+        << 0 << notStored.arg(QStringLiteral("QUS"), view);
+    QTest::newRow("Theme a virtual table")
+        << QStringList{QStringLiteral("DROP TABLE Theme"),
+                       QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
+        << 0 << notStored.arg(QStringLiteral("Theme"), QStringLiteral("جدول مجازي"));
+    // A view cannot be made under SQLite's own names but by writing the schema itself.
+    QTest::newRow("the numbering a view without end")
+        << remade(QStringLiteral("IDE")) +
+               QStringList{QStringLiteral("PRAGMA writable_schema = ON"),
+                           QStringLiteral("UPDATE sqlite_master SET type = 'view', rootpage = 0, sql = 'CREATE VIEW "
+                                          "sqlite_sequence(name, seq) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                          "ALL SELECT i + 1 FROM n) SELECT ''IDE'', i FROM n' "
+                                          "WHERE name = 'sqlite_sequence'"),
+                           QStringLiteral("VACUUM")}
+        << 0 << notStored.arg(QStringLiteral("sqlite_sequence"), view);
+    QTest::newRow("IDE without row numbers")
+        << QStringList{QStringLiteral("CREATE TABLE people AS SELECT * FROM IDE"), QStringLiteral("DROP TABLE IDE"),
+                       QStringLiteral("CREATE TABLE IDE (\"ID\" INTEGER PRIMARY KEY, \"Code\", \"FullName\", "
+                                      "\"Alter\", \"Geschlecht\", \"Heirat\", \"Datum1\", \"Bildung\", "
+                                      "\"TelefonNummer1\", \"Groupss\", \"Tester\", \"Taf\") WITHOUT ROWID"),
+                       QStringLiteral("INSERT INTO IDE SELECT * FROM people ORDER BY ID DESC"),
+                       QStringLiteral("DROP TABLE people")}
+        << 0 << QString();
+    QTest::newRow("untyped, an ID of text that reads as a whole number")
+        << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET ID = '12' WHERE Code = '3'")}
+        << 0 << QString();
+    // The clinic's settings are in the first row: one that an index or a column named rowid
+    // would put first must stay second.
+    const QString secondSettings = QStringLiteral("INSERT INTO Theme (Name) VALUES ('A second row')");
+    QStringList padded;
+    for (int pad = 1; pad <= 8; ++pad)
+        padded << QStringLiteral("ALTER TABLE Theme ADD COLUMN pad%1 TEXT DEFAULT 'padding'").arg(pad);
+    QStringList themeColumns;
+    for (const QString& column : UserSchema::themeColumns())
+        themeColumns << QStringLiteral("\"%1\"").arg(column);
+    QTest::newRow("two settings rows, an index taking the second first")
+        << padded + QStringList{secondSettings, QStringLiteral("CREATE INDEX every_setting ON Theme (%1)")
+                                                    .arg(themeColumns.join(u','))}
+        << 0 << QString();
+    QTest::newRow("two settings rows, a column named rowid taking the second first")
+        << QStringList{QStringLiteral("ALTER TABLE Theme ADD COLUMN \"rowid\" INTEGER"), secondSettings,
+                       QStringLiteral("UPDATE Theme SET \"rowid\" = 10 - _rowid_")}
+        << 0 << QString();
+
+    // The next examinee's number must exist.
+    const QString noNumber = QStringLiteral("در جدول IDE شماره ستون ID به بزرگ ترين عدد ممکن رسيده است و براي "
+                                            "آزمودني تازه شماره اي نمي ماند.");
+    QTest::newRow("the numbering at its end")
+        << QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'IDE'")} << 0
+        << noNumber;
+    QTest::newRow("an ID at the end of the numbering")
+        << QStringList{QStringLiteral("UPDATE IDE SET ID = 9223372036854775807 WHERE Code = '3'")} << 0 << noNumber;
+    QTest::newRow("the numbering one short of its end")
+        << QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775806 WHERE name = 'IDE'")} << 0
+        << QString();
+
+    // Rows that only the file together with its side file holds.
+    const QString unclosed = QStringLiteral("برنامه اي که فايل انتخاب شده را نوشته، آن را درست نبسته است و بخشي از "
+                                            "اطلاعات آن هنوز در اين فايل کنار آن مانده است:\n%1");
+    QTest::newRow("a fourth examinee only in the write-ahead log")
+        << QStringList{QStringLiteral("wal")} << 0 << unclosed;
+    QTest::newRow("a hot journal") << QStringList{QStringLiteral("journal")} << 0 << unclosed;
+
     QTest::newRow("a column missing")
         << QStringList{QStringLiteral("ALTER TABLE Answer DROP COLUMN \"77\"")} << 0
         << QStringLiteral("ستون 77 از جدول Answer در فايل نيست.");
@@ -235,7 +371,10 @@ void TstRestoreCandidates::candidates()
     // Compacted, so that the last page holds rows.
     QVERIFY(run(base, {QStringLiteral("VACUUM")}));
 
-    if (tamper == QStringList{QStringLiteral("old")}) {
+    if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
+        QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
+        refusal = refusal.arg(candidate + QLatin1Char('-') + tamper.constFirst());
+    } else if (tamper == QStringList{QStringLiteral("old")}) {
         QByteArray bytes = readFile(base);
         bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
         QFile file(candidate);
@@ -252,15 +391,18 @@ void TstRestoreCandidates::candidates()
         QVERIFY(QFile::resize(candidate, QFileInfo(candidate).size() - cut));
     }
 
-    // The candidate's rows; where its tables are views without row numbers, those of the file
-    // it was made from, which the views show unchanged.
-    QString rows = contentsOf(candidate);
-    if (rows.startsWith(QLatin1String("unreadable")))
-        rows = contentsOf(base);
+    // The chosen file and any file beside it are only read.
+    const QStringList chosen = filesIn(out.path());
+    QList<QByteArray> chosenBytes;
+    for (const QString& file : chosen)
+        chosenBytes << readFile(out.filePath(file));
     const QByteArray live = readFile(env.db().path());
     RestoreStage::Fault fault = RestoreStage::Fault::None;
     const Status restored = restore(env.db(), candidate, &fault);
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
+    QCOMPARE(filesIn(out.path()), chosen);
+    for (int i = 0; i < chosen.size(); ++i)
+        QVERIFY2(readFile(out.filePath(chosen.at(i))) == chosenBytes.at(i), qPrintable(chosen.at(i)));
     if (!refusal.isEmpty()) {
         QVERIFY(!restored.ok());
         QCOMPARE(fault, RestoreStage::Fault::Unsound);
@@ -269,14 +411,21 @@ void TstRestoreCandidates::candidates()
             QCOMPARE(said.value(0), kOldFormat);  // its own text, first
         } else {
             QCOMPARE(said.value(0), kUnsound);
-            QCOMPARE(said.value(1), refusal);
+            QCOMPARE(said.mid(1, refusal.count(u'\n') + 1).join(u'\n'), refusal);
         }
         QVERIFY(said.contains(kUnchanged));
         QCOMPARE(readFile(env.db().path()), live);
         return;
     }
     QVERIFY2(restored.ok(), qPrintable(restored.error()));
-    QCOMPARE(contents(env.db().db()), rows);
+    QCOMPARE(contents(env.db().db()), contentsOf(candidate));
+    // Codes are stored as the text they read as, whatever the candidate held them as.
+    for (const QString& table : {UserSchema::kIde, UserSchema::kAnswer, UserSchema::kAnswer2}) {
+        QSqlQuery query(env.db().db());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE typeof(Code) <> 'text'").arg(table)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
     const auto seed =
         Connection::open(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), Connection::Mode::ReadOnly);
     QCOMPARE(schemaOf(env.db().db()), schemaOf(seed.value()->db()));

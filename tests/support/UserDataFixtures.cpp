@@ -53,12 +53,14 @@ bool makeUserDatabase(const QString& path, const QStringList& codes, const QStri
 QString contents(QSqlDatabase db)
 {
     QString text;
-    for (const QString& table : {UserSchema::kIde, UserSchema::kAnswer, UserSchema::kAnswer2, UserSchema::kQus,
-                                 UserSchema::kTheme}) {
+    for (const UserSchema::Table& table : UserSchema::tables()) {
+        QStringList columns;
+        for (const QString& column : table.columns)
+            columns << QStringLiteral("\"%1\"").arg(column);
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)))
+        if (!query.exec(QStringLiteral("SELECT %1 FROM \"%2\" NOT INDEXED").arg(columns.join(u','), table.name)))
             return QStringLiteral("unreadable: ") + query.lastError().text();
-        text += table + QLatin1Char('\n');
+        text += table.name + QLatin1Char('\n');
         while (query.next()) {
             QStringList row;
             for (int c = 0; c < query.record().count(); ++c)

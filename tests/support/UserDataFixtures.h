@@ -16,8 +16,9 @@ Examinee examinee(const QString& code);
 // in both tables, and the clinic name given. False when any step failed.
 bool makeUserDatabase(const QString& path, const QStringList& codes, const QString& clinicName = QString());
 
-// Every row of the five tables, table by table in a fixed order, as one text; a database
-// that cannot be read gives a text starting with "unreadable".
+// Every row of the five tables, table by table in a fixed order and each in the order the
+// file stores it, with the columns the program names, as one text; a database that cannot be
+// read gives a text starting with "unreadable".
 QString contents(QSqlDatabase db);
 // The same, through a connection of its own on the file.
 QString contentsOf(const QString& path);
