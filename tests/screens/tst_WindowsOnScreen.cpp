@@ -15,6 +15,7 @@
 #include "ReportSamples.h"
 #include "ReportPreview.h"
 #include "ReportViewer.h"
+#include "RestoreStage.h"
 #include "ScoringTexts.h"
 #include "TestEnv.h"
 #include "WordExport.h"
@@ -242,6 +243,33 @@ QWidget* box(Desk& d, const QString& text, const QString& title, Dialogs::Icon i
     return shown(QtDialogs::box(d.main(), text, title, icon, buttons, direction).release());
 }
 
+// A restore refused as the backup window shows it: the chosen file has its write-ahead log
+// beside it, so another program has not closed it.
+QWidget* restoreRefused(Desk& d)
+{
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("Torv.mdb"));
+    QFile wal(chosen + QStringLiteral("-wal"));
+    if (!QFile::copy(d.shell.env->db().path(), chosen) || !wal.open(QIODevice::WriteOnly) || wal.write("x") != 1)
+        qFatal("cannot make the chosen file");
+    wal.close();
+    auto stage = RestoreStage::start(chosen, d.shell.env->db().path());
+    Status refused = stage.status();
+    while (refused.ok()) {
+        const auto stepped = stage.value()->step();
+        refused = stepped.status();
+        if (stepped.ok() && stepped.value()) {
+            refused = stage.value()->rebuild();
+            if (refused.ok())
+                qFatal("the restore was not refused");
+        }
+    }
+    // A path as a user's would read, not the test's temporary one.
+    QString text = refused.error();
+    text.replace(dir.path(), QDir::home().filePath(QStringLiteral("Documents")));
+    return box(d, text, AppInfo::kTitle, Dialogs::Icon::Warning);
+}
+
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
 // centred on the main window (the main window itself: centred on the screen), or on the
 // window it belongs to when overParent. A notice stands in the bottom right corner of the
@@ -335,6 +363,7 @@ const QList<Window>& windows()
              return box(d, ScoringTexts::kDoubtfulReliability, QStringLiteral("سارا احمدي"), Dialogs::Icon::Warning);
          },
          Kind::Box},
+        {"box-restore-refused", {}, restoreRefused, Kind::Box},
         {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
          Kind::QtOwn},
         {"qt-file-dialog", {},
