@@ -209,8 +209,8 @@ Outcome Writer::table(const UserSchema::Table& table)
     }
     // The table as the file stores it, never through an index: in the file's own order, so
     // that the first settings row stays the first, and without a sort (checkStored has made
-    // sure it is a stored table).
-    const Statement read(m_from, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED")
+    // sure that the file's table of that name is a stored table).
+    const Statement read(m_from, QStringLiteral("SELECT %1 FROM \"main\".%2 NOT INDEXED")
                                      .arg(columns.join(u','), Sql::ident(table.name)));
     if (!read.ok())
         return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
@@ -252,7 +252,7 @@ Outcome Writer::table(const UserSchema::Table& table)
 Outcome Writer::sequence()
 {
     // The file may have given out numbers beyond its highest ID; they are not given again.
-    Statement read(m_from, QStringLiteral("SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = ?"));
+    Statement read(m_from, QStringLiteral("SELECT \"seq\" FROM \"main\".\"sqlite_sequence\" WHERE \"name\" = ?"));
     if (!read.ok())
         return {};  // no numbering kept there: the highest ID stands for it
     const QByteArray ide = UserSchema::kIde.toUtf8();
