@@ -1,8 +1,9 @@
 #include "MessageBoxLook.h"
 
+#include "LineBreaks.h"
+
 #include <QApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 
 namespace MessageBoxLook {
 
@@ -30,9 +31,8 @@ int minimumWidth(const QString& title)
 
 QString paragraphs(const QString& text, Dialogs::Direction direction)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString html;
-    for (const QString& line : text.split(lineBreak)) {
+    for (const QString& line : LineBreaks::split(text)) {
         const bool rightToLeft = direction == Dialogs::Direction::PerLine && line.isRightToLeft();
         const bool alignRight = direction == Dialogs::Direction::PerLine;
         html += QStringLiteral("<p dir=\"%1\" align=\"%2\" style=\"margin:0; white-space:pre-wrap\">%3</p>")

@@ -1,5 +1,6 @@
 #include "ReportPages.h"
 
+#include "LineBreaks.h"
 #include "ReportTemplate.h"
 #include "ReportTexts.h"
 #include "WholeFile.h"
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -71,9 +71,15 @@ struct MemoText {
 
 Qt::LayoutDirection paragraphDirection(const ReportObject& object, const QString& paragraph)
 {
-    if (object.directionPerParagraph)
+    switch (object.direction) {
+    case ReportObject::Direction::PerParagraph:
         return paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    return object.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    case ReportObject::Direction::LeftToRight:
+        return Qt::LeftToRight;
+    case ReportObject::Direction::RightToLeft:
+        break;
+    }
+    return Qt::RightToLeft;
 }
 
 std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& text)
@@ -81,7 +87,7 @@ std::shared_ptr<MemoText> layOutText(const ReportObject& object, const QString& 
     auto memo = std::make_shared<MemoText>();
     if (text.isEmpty())
         return memo;
-    QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QStringList paragraphs = LineBreaks::split(text);
     if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
         paragraphs.removeLast();  // a closing line break starts no new line
     const QFont font = memoFont(object);
@@ -497,6 +503,18 @@ void paintFrame(QPainter& painter, const ReportObject& object, const QRectF& rec
     }
 }
 
+// Where a placed memo's first shown line starts on the page, in millimetres, and the top of
+// that line within the memo's layout; the painter and the list of lines place lines by these.
+QPointF textOrigin(const PlacedItem& item)
+{
+    return {item.rect.left() + item.object->padding, item.textTop};
+}
+
+double firstShownTop(const PlacedItem& item)
+{
+    return item.memo->lines[size_t(item.firstLine)].top;
+}
+
 void paintMemo(QPainter& painter, const PlacedItem& item)
 {
     const ReportObject& object = *item.object;
@@ -505,10 +523,10 @@ void paintMemo(QPainter& painter, const PlacedItem& item)
         return;
     const MemoText& memo = *item.memo;
     painter.save();
-    painter.translate(item.rect.left() + object.padding, item.textTop);
+    painter.translate(textOrigin(item));
     painter.scale(1 / kPxPerMm, 1 / kPxPerMm);
     painter.setPen(object.colour);
-    const double firstTop = memo.lines[size_t(item.firstLine)].top;
+    const double firstTop = firstShownTop(item);
     for (int i = item.firstLine; i < item.endLine; ++i) {
         const MemoText::Line& line = memo.lines[size_t(i)];
         memo.paragraphs[size_t(line.paragraph)]->lineAt(line.index).draw(&painter, QPointF(0, -firstTop));
@@ -583,7 +601,8 @@ QList<ReportPages::TextLine> ReportPages::textLines(int page) const
         if (!item.memo || item.firstLine >= item.endLine)
             continue;
         const MemoText& memo = *item.memo;
-        const double firstTop = memo.lines[size_t(item.firstLine)].top;
+        const QPointF origin = textOrigin(item);
+        const double firstTop = firstShownTop(item);
         for (int i = item.firstLine; i < item.endLine; ++i) {
             const MemoText::Line& line = memo.lines[size_t(i)];
             TextLine t;
@@ -593,7 +612,7 @@ QList<ReportPages::TextLine> ReportPages::textLines(int page) const
             t.paragraphLines = memo.lineCount(line.paragraph);
             t.paragraphEmpty = memo.isEmpty(line.paragraph);
             t.text = memo.lineText(line);
-            t.rect = QRectF(item.rect.left() + item.object->padding, item.textTop + (line.top - firstTop) / kPxPerMm,
+            t.rect = QRectF(origin.x(), origin.y() + (line.top - firstTop) / kPxPerMm,
                             item.rect.width() - 2 * item.object->padding, line.height / kPxPerMm);
             result << t;
         }

@@ -115,9 +115,9 @@ ReportObject readObject(Reader& r, const QJsonObject& o)
         obj.colour = r.colour(o, "colour", Qt::black);
         obj.alignment = alignment(r, o);
         if (o.value(QLatin1String("rtl")) == QLatin1String("auto"))
-            obj.directionPerParagraph = true;
-        else
-            obj.rightToLeft = r.flag(o, "rtl", true);
+            obj.direction = ReportObject::Direction::PerParagraph;
+        else if (!r.flag(o, "rtl", true))
+            obj.direction = ReportObject::Direction::LeftToRight;
         obj.copyOf = r.text(o, "copyOf");
         obj.padding = r.number(o, "padding", obj.padding);
         break;

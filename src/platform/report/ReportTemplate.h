@@ -41,6 +41,9 @@
 struct ReportObject {
     enum class Type { Memo, Picture, Shape };
     enum class ShapeKind { Rectangle, Line };
+    // How a memo's paragraphs run: all one way, or each in the direction of its own first
+    // strong character ("rtl": "auto").
+    enum class Direction { RightToLeft, LeftToRight, PerParagraph };
 
     Type type = Type::Memo;
     QString name;
@@ -56,8 +59,7 @@ struct ReportObject {
     bool italic = false;
     QColor colour = Qt::black;
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop;  // visual: right means right
-    bool rightToLeft = true;
-    bool directionPerParagraph = false;  // "rtl": "auto"
+    Direction direction = Direction::RightToLeft;
     QString copyOf;
     double padding = 0.5;
 

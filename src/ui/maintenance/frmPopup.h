@@ -13,8 +13,6 @@
 
 #include <memory>
 
-class WindowRegistry;
-
 // The update notice: a small borderless window that rises at the bottom right of the screen
 // when the start-up check finds a newer version, stays a while and sinks again. It is drawn
 // from a list of items (rectangles with texts, colours and pictures); its download line

@@ -9,8 +9,8 @@
 #include "ProfileOutputs.h"
 #include "ScoreCells.h"
 #include "ThemePainting.h"
-#include "UpdateNotice.h"
 #include "Twips.h"
+#include "UpdateNotice.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppContext.h"
-#include "ReferenceTables.h"
 #include "ProfileSnapshot.h"
+#include "ReferenceTables.h"
 #include "ScoredExaminee.h"
 
 #include <QImage>

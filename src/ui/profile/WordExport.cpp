@@ -3,9 +3,9 @@
 #include "Dialogs.h"
 #include "DocxWriter.h"
 #include "Fonts.h"
+#include "LineBreaks.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace WordExport {
@@ -32,8 +32,7 @@ DocxWriter document(const Content& content)
     doc.addPicture(content.profile);
     doc.addParagraph({});
     const QString text = content.identityLine + Texts::kCrLf + Texts::kCrLf + content.savedText;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& line : text.split(lineBreak))
+    for (const QString& line : LineBreaks::split(text))
         doc.addParagraph(line);
     return doc;
 }

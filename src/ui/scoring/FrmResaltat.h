@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AnswerRepository.h"
 #include "AppContext.h"
 #include "Examinee.h"
 #include "ReferenceTables.h"
