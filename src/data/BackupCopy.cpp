@@ -3,8 +3,10 @@
 #include "DurableFile.h"
 #include "LeftoverSweep.h"
 #include "Sql.h"
+#include "SystemPath.h"
 #include "UserDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,9 +46,11 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
 {
     if (sameFile(target, source.path()))
         return Status::failure(Texts::kOntoItself);
-    const QFileInfo info(target);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        return Status::failure(Texts::kNoFolder.arg(info.absolutePath()));
+    // Written where every other program would find it at that path.
+    const QString given = SystemPath::absolute(target, QDir::currentPath());
+    const QString resolved = SystemPath::inResolvedFolder(given);
+    if (resolved.isEmpty())
+        return Status::failure(Texts::kNoFolder.arg(given.left(std::max<qsizetype>(1, given.lastIndexOf(u'/')))));
     sqlite3* from = Sql::handleOf(source.db());
     if (!from)
         return Status::failure(Texts::kNotOpen);
@@ -55,7 +59,7 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
     // record of temporaries made elsewhere.
     AppPaths paths;
     paths.userDataDir = QFileInfo(source.path()).absolutePath();
-    std::unique_ptr<BackupCopy> copy(new BackupCopy(info.absoluteFilePath(), paths, std::max(1, pagesPerStep)));
+    std::unique_ptr<BackupCopy> copy(new BackupCopy(resolved, paths, std::max(1, pagesPerStep)));
     auto temporary = LeftoverSweep::createTemporary(paths, copy->m_target, QStringLiteral("partial"));
     if (!temporary.ok())
         return temporary.status();

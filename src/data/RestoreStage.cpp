@@ -2,15 +2,20 @@
 
 #include "Connection.h"
 #include "DurableFile.h"
+#include "SystemPath.h"
 #include "UserDatabase.h"
 #include "UserRebuild.h"
 #include "UserSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +27,8 @@ const QString kUnreadable = QStringLiteral("فايل انتخاب شده خوا�
 const QString kUnwritable = QStringLiteral("کپي فايل در پوشه اطلاعات برنامه نوشته نشد.");
 const QString kDiskFull = QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.");
 const QString kShrank = QStringLiteral("فايل انتخاب شده در حين کپي کوتاه تر شد و کامل خوانده نشد.");
+const QString kChanged = QStringLiteral("فايل انتخاب شده در حين خواندن تغيير کرد. برنامه اي را که اين فايل را مي نويسد "
+                                       "ببنديد و دوباره امتحان کنيد.");
 const QString kUnsound = QStringLiteral("فايل انتخاب شده نسخه پشتيبان سالمي از اطلاعات اين برنامه نيست.");
 const QString kOldFormat = QStringLiteral("اين فايل پشتيبان نسخه قديمي برنامه (ويندوز) است و در اين نسخه "
                                          "قابل بازيابي نيست.");
@@ -76,26 +83,61 @@ QString headerProblem(const QString& path)
     return {};
 }
 
+// The first bytes of the regular file at path, none when there is no such file. Opened so that
+// nothing else under that name (a pipe, a device) can keep the open waiting; what it is, is
+// then asked of the open descriptor.
+std::optional<QByteArray> regularFileHead(const QString& path, qsizetype bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> head;
+    struct stat kind {};
+    if (::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode)) {
+        head = QByteArray(bytes, '\0');
+        const ssize_t got = ::pread(fd, head->data(), size_t(bytes), 0);
+        head->resize(std::max<ssize_t>(0, got));
+    }
+    ::close(fd);
+    return head;
+}
+
 // A side file in which SQLite keeps changes to a database until the program writing it closes
 // it properly: a write-ahead log with frames in it, or a journal that SQLite would play back (one
-// that begins with its header). Looked for beside the file under its name as given and as the
-// links lead to it, where SQLite looks. Empty when there is none.
-QString unclosedSide(const QString& database)
+// that begins with its header). Looked for beside each of the database's names. Only a regular
+// file can be either; anything else under those names is no side file of SQLite's, and is
+// passed over. Empty when there is none.
+QString unclosedSide(const QStringList& names)
 {
     static const QByteArray kJournalHeader("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-    QStringList names{QFileInfo(database).absoluteFilePath()};
-    const QString canonical = QFileInfo(database).canonicalFilePath();
-    if (!canonical.isEmpty() && !names.contains(canonical))
-        names << canonical;
     for (const QString& name : names) {
-        const QFileInfo wal(name + QStringLiteral("-wal"));
-        if (wal.exists() && wal.size() > 0)
-            return wal.filePath();
-        QFile journal(name + QStringLiteral("-journal"));
-        if (journal.open(QIODevice::ReadOnly) && journal.read(kJournalHeader.size()) == kJournalHeader)
-            return journal.fileName();
+        const QString wal = name + QStringLiteral("-wal");
+        if (const auto head = regularFileHead(wal, 1); head && !head->isEmpty())
+            return wal;
+        const QString journal = name + QStringLiteral("-journal");
+        if (regularFileHead(journal, kJournalHeader.size()) == kJournalHeader)
+            return journal;
     }
     return {};
+}
+
+// What shows that an open file has been written: its size, its times, and the change counter
+// that SQLite stamps into the header on every commit. Read from the descriptor, so that a file
+// renamed over the path meanwhile does not count.
+RestoreStage::SourceState stateOf(int fd)
+{
+    RestoreStage::SourceState state;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return state;
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    state.size = info.st_size;
+    state.modified = nanoseconds(info.st_mtim);
+    state.changed = nanoseconds(info.st_ctim);
+    char counter[4] = {};
+    if (::pread(fd, counter, sizeof counter, 24) == ssize_t(sizeof counter))
+        state.counter = qFromBigEndian<quint32>(counter);
+    return state;
 }
 
 qint64 megabytes(qint64 bytes)
@@ -104,10 +146,12 @@ qint64 megabytes(qint64 bytes)
     return (std::max<qint64>(0, bytes) + kMegabyte - 1) / kMegabyte;
 }
 
-// The copy's rows, written into the rebuilt file.
-UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt)
+// The copy's rows, written into the rebuilt file of at most maxBytes.
+UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt, qint64 maxBytes)
 {
     using UserRebuild::Fault;
+    if (const UserRebuild::Outcome noView = UserRebuild::checkNoView(candidate); !noView.ok())
+        return noView;
     if (const Status sound = UserRebuild::structureOf(candidate, true); !sound.ok())
         return {Fault::Refused, Texts::kDamaged, sound.error()};
     // Before the first row is read: the schema check counts the settings rows.
@@ -115,7 +159,7 @@ UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt)
         return stored;
     if (const Status schema = UserSchema::verify(candidate); !schema.ok())
         return {Fault::Refused, schema.error(), {}};
-    return UserRebuild::make(candidate, rebuilt);
+    return UserRebuild::make(candidate, rebuilt, maxBytes);
 }
 
 }  // namespace
@@ -142,18 +186,26 @@ Status RestoreStage::checkRoom(const QString& source, const QString& userDatabas
 Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source, const QString& userDatabase,
                                                           qint64 chunkBytes)
 {
-    const QFileInfo info(source);
-    if (!info.exists())
+    // The file that every other program opens at that path: the system resolves its links and
+    // "..", never the text.
+    const QString given = SystemPath::absolute(source, QDir::currentPath());
+    const QString chosen = QFileInfo(given).canonicalFilePath();
+    if (chosen.isEmpty())
         return Status::failure(Texts::kMissing.arg(source));
-    if (!info.isFile())
+    if (!QFileInfo(chosen).isFile())
         return Status::failure(Texts::kNotAFile.arg(source));
     std::unique_ptr<RestoreStage> stage(new RestoreStage(userDatabase, std::max<qint64>(1, chunkBytes)));
     // The chosen file is opened first: a file that cannot be read leaves nothing behind.
-    stage->m_source.setFileName(source);
+    stage->m_source.setFileName(chosen);
     if (!stage->m_source.open(QIODevice::ReadOnly))
         return stage->fail(Fault::Copy, lines(Texts::kUnreadable, stage->m_source.errorString()));
-    stage->m_expected = stage->m_source.size();
-    stage->m_unclosed = unclosedSide(source);
+    stage->m_before = stateOf(stage->m_source.handle());
+    stage->m_expected = stage->m_before.size;
+    // SQLite looks for side files beside the name it was given and beside the file it leads to.
+    stage->m_sourceNames = QStringList{given};
+    if (chosen != given)
+        stage->m_sourceNames << chosen;
+    stage->m_unclosed = unclosedSide(stage->m_sourceNames);
     auto claim = LockedTemporary::createBeside(userDatabase, QStringLiteral("restoring"));
     if (!claim.ok())
         return stage->fail(Fault::Copy, lines(Texts::kUnwritable, claim.error()));
@@ -191,9 +243,12 @@ Result<bool> RestoreStage::step()
         m_copied += chunk.size();
         return false;
     }
-    // The end of the file: it must not have lost bytes since it was opened.
+    // The end of the file: it must not have lost bytes since it was opened, nor been written
+    // while it was read, which would make the copy a mixture of two versions.
     if (m_copied < m_expected)
         return fail(Fault::Copy, Texts::kShrank);
+    if (stateOf(m_source.handle()) != m_before)
+        return fail(Fault::Copy, Texts::kChanged + QLatin1Char('\n') + Texts::kUnchanged);
     m_source.close();
     m_copy.close();
     m_complete = true;
@@ -237,7 +292,7 @@ Status RestoreStage::rebuild()
     // where they are (it would write beside them, or play a journal back into the file). Without
     // its side file, a file not closed properly would lose rows or come over half written.
     if (m_unclosed.isEmpty())
-        m_unclosed = unclosedSide(m_source.fileName());
+        m_unclosed = unclosedSide(m_sourceNames);
     if (!m_unclosed.isEmpty())
         return unsound(Texts::kUnclosed.arg(m_unclosed));
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
@@ -247,13 +302,22 @@ Status RestoreStage::rebuild()
     if (!claim.ok())
         return fail(Fault::Copy, lines(Texts::kUnwritable, claim.error()));
     const QString rebuilt = claim.value().path();
+    // A backup of the program's rebuilds to about its own size; far more is no backup of its.
+    constexpr qint64 kLeeway = 16 * 1024 * 1024;
     UserRebuild::Outcome outcome;
     {
         auto opened = Connection::open(m_staged, Connection::Mode::Untrusted);
         if (opened.ok())
-            outcome = rebuildFrom(opened.value()->db(), rebuilt);
+            outcome = rebuildFrom(opened.value()->db(), rebuilt, 2 * m_copied + kLeeway);
         else
             outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error()};
+    }
+    // The rebuilt file takes the database's name only when it passes the checks that the
+    // program runs on that file when it opens it, so that nothing it would refuse ever
+    // stands there, not even for a moment.
+    if (outcome.ok()) {
+        if (const Status opens = UserDatabase::checkOpens(rebuilt); !opens.ok())
+            outcome = {UserRebuild::Fault::Refused, opens.error(), {}};
     }
     // The copy has served its purpose, and leaves room on the disk for the safety copy. Its
     // connection is closed, so its claim can go with it.

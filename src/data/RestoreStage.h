@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -40,14 +41,18 @@ public:
     RestoreStage(const RestoreStage&) = delete;
     RestoreStage& operator=(const RestoreStage&) = delete;
 
-    // Copies the next chunk; true once the whole file is copied.
+    // Copies the next chunk; true once the whole file is copied. A file written meanwhile (its
+    // size, times or SQLite's change counter no longer as they were when it was opened) is
+    // refused, since the copy would mix two versions of it.
     Result<bool> step();
 
     // Checks the copy and writes the rebuilt file from it. The chosen file must have been closed
     // properly (no side file of SQLite's holds part of it), and the copy must be a whole SQLite
-    // file (its size as its header gives it) that passes SQLite's quick check, with every
-    // table and column the program names, each a stored table, and rows the program's tables
-    // take; Fault::Unsound when it is not. Works with connections of its own, so it may run on
+    // file (its size as its header gives it) without views that passes SQLite's quick check,
+    // with every table and column the program names, each a stored table, and rows the
+    // program's tables take, which make no more than twice the file's size and 16 MiB; the
+    // rebuilt file must pass the checks the program runs when it opens its database.
+    // Fault::Unsound when it is not. Works with connections of its own, so it may run on
     // another thread while nothing else touches this object.
     Status rebuild();
 
@@ -55,6 +60,15 @@ public:
     Status installInto(UserDatabase& db);
 
     Fault fault() const { return m_fault; }
+
+    // What shows whether the chosen file was written while it was copied.
+    struct SourceState {
+        qint64 size = -1;
+        qint64 modified = 0;  // nanoseconds
+        qint64 changed = 0;
+        quint32 counter = 0;  // SQLite's change counter
+        bool operator==(const SourceState&) const = default;
+    };
     const QString& stagedPath() const { return m_staged; }
     const QString& rebuiltPath() const { return m_rebuilt; }
 
@@ -75,6 +89,8 @@ private:
     QString m_rebuilt;
     LockedTemporary m_rebuiltClaim;  // the same for the rebuilt file, until it is installed
     qint64 m_chunkBytes;
+    QStringList m_sourceNames;  // the chosen file's path as given, and as its links resolve
+    SourceState m_before;       // the chosen file as it was opened
     QString m_unclosed;  // a side file of the chosen file, seen when the copy began or ended
     qint64 m_expected = 0;
     qint64 m_copied = 0;

@@ -38,6 +38,9 @@ public:
     // claim, the staged file's claim against the start-up sweep, is given up once the file
     // has left its temporary name, before SQLite opens it (see LockedTemporary).
     Status replaceFile(const QString& staged, LockedTemporary claim = {});
+    // Whether the file at path would open as the user database: the checks that a start and
+    // replaceFile's reopen run on it.
+    static Status checkOpens(const QString& path) { return openConnection(path).status(); }
 
     ExamineeRepository examinees() const { return ExamineeRepository(db()); }
     AnswerRepository answers() const { return AnswerRepository(db()); }

@@ -35,8 +35,11 @@ const QString kNotStored = QStringLiteral("در فايل انتخاب شده %1 
                                          "مي پذيرد که در خود فايل ذخيره شده است.");
 const QString kView = QStringLiteral("نما");
 const QString kVirtual = QStringLiteral("جدول مجازي");
-const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به بزرگ ترين عدد ممکن رسيده است و براي آزمودني "
-                                        "تازه شماره اي نمي ماند.");
+const QString kHasView = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
+const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به انتهاي محدوده نزديک است و براي آزمودني هاي "
+                                        "تازه شماره کافي نمي ماند.");
+const QString kTooLarge = QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات "
+                                        "مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست.");
 }  // namespace Texts
 
 const QString kId = QStringLiteral("ID");
@@ -126,8 +129,9 @@ public:
     Outcome table(const UserSchema::Table& table);
     Outcome sequence();
     Outcome numberLeft();
-    Outcome exec(const char* sql);
-    Outcome unwritable(int code, const QString& library) const;
+    Outcome limitTo(qint64 bytes);
+    Outcome exec(const QByteArray& sql);
+    Outcome unwritable(int code, const QString& library, sqlite3_int64 rowPages = 0) const;
 
 private:
     Outcome refused(const QString& reason, const QString& library = {}) const
@@ -137,22 +141,73 @@ private:
     std::optional<Outcome> breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
                                       int i) const;
     Outcome insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, int code) const;
+    bool atCeiling(sqlite3_int64 rowPages) const;
+    sqlite3_int64 pagesFor(sqlite3_stmt* row) const;
+    sqlite3_int64 pragma(const char* name) const;
 
     sqlite3* m_from;
     sqlite3* m_to;
     QString m_folder;
 };
 
-Outcome Writer::exec(const char* sql)
+Outcome Writer::exec(const QByteArray& sql)
 {
-    const int code = sqlite3_exec(m_to, sql, nullptr, nullptr, nullptr);
+    const int code = sqlite3_exec(m_to, sql.constData(), nullptr, nullptr, nullptr);
     return code == SQLITE_OK ? Outcome{} : unwritable(code, libraryText(m_to));
 }
 
-Outcome Writer::unwritable(int code, const QString& library) const
+// A file rebuilt from a backup of the program's is about as large as the backup. Rows that
+// make far more than that (a column added later with a long DEFAULT reads as that text in
+// every older row) would fill the disk; SQLite stops the file at the most pages given here.
+Outcome Writer::limitTo(qint64 bytes)
 {
-    if ((code & 0xff) == SQLITE_FULL)
+    const sqlite3_int64 pageSize = pragma("page_size");
+    if (pageSize <= 0)
+        return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
+    return exec("PRAGMA max_page_count = " + QByteArray::number(std::max<qint64>(1, bytes / pageSize)));
+}
+
+sqlite3_int64 Writer::pragma(const char* name) const
+{
+    const Statement read(m_to, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    if (!read.ok() || sqlite3_step(read.get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(read.get(), 0);
+}
+
+// Whether SQLite refused a page because the file would have more than it may have, rather than
+// because the disk is full: the row that was refused would not have fitted in the pages left.
+// An insert undoes only its own row (see table()), so the transaction is still open to be
+// asked how many pages it holds.
+bool Writer::atCeiling(sqlite3_int64 rowPages) const
+{
+    if (sqlite3_get_autocommit(m_to))
+        return false;
+    const sqlite3_int64 most = pragma("max_page_count");
+    return most > 0 && pragma("page_count") + rowPages >= most;
+}
+
+// The pages a row of these values may take at most: its bytes over a page's room for them,
+// and a few more for the pages that splitting the table's tree and its index take.
+sqlite3_int64 Writer::pagesFor(sqlite3_stmt* row) const
+{
+    constexpr sqlite3_int64 kSplits = 16;
+    sqlite3_int64 bytes = 0;
+    for (int i = 0; i < sqlite3_column_count(row); ++i) {
+        const int type = sqlite3_column_type(row, i);
+        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(row, i) : 9;
+    }
+    const sqlite3_int64 room = std::max<sqlite3_int64>(512, pragma("page_size") - 64);
+    return bytes / room + 1 + kSplits;
+}
+
+Outcome Writer::unwritable(int code, const QString& library, sqlite3_int64 rowPages) const
+{
+    if ((code & 0xff) == SQLITE_FULL) {
+        if (atCeiling(rowPages))
+            return refused(Texts::kTooLarge);
         return {Fault::Unwritable, Texts::kDiskFull.arg(m_folder), {}};
+    }
     return {Fault::Unwritable, Texts::kNotWritten.arg(m_folder), library};
 }
 
@@ -195,7 +250,7 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), library);
-        return unwritable(code, library);
+        return unwritable(code, library, pagesFor(row));
     }
 }
 
@@ -216,7 +271,10 @@ Outcome Writer::table(const UserSchema::Table& table)
         return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
-    Statement write(m_to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    // A SELECT rather than VALUES: a page refused at the file's limit then undoes this row
+    // alone, where VALUES would undo the whole transaction and leave nothing to tell the limit
+    // from a full disk.
+    Statement write(m_to, QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
                               .arg(Sql::ident(table.name), columns.join(u','), marks.join(u',')));
     if (!write.ok())
         return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
@@ -277,12 +335,15 @@ Outcome Writer::sequence()
 Outcome Writer::numberLeft()
 {
     // The next examinee is numbered one past the numbering and the highest ID, whichever is
-    // larger; the numbering written above is at least the highest ID.
+    // larger; the numbering written above is at least the highest ID. The program numbers from
+    // 1 up, so a register of its own never comes near the end of the range; a file that leaves
+    // fewer numbers than that would soon stop taking examinees.
+    constexpr sqlite3_int64 kRoom = sqlite3_int64(1) << 32;
     Statement read(m_to, QStringLiteral("SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = 'IDE'"));
     if (!read.ok())
         return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
     const int stepped = sqlite3_step(read.get());
-    if (stepped == SQLITE_ROW && sqlite3_column_int64(read.get(), 0) == std::numeric_limits<sqlite3_int64>::max())
+    if (stepped == SQLITE_ROW && sqlite3_column_int64(read.get(), 0) > std::numeric_limits<sqlite3_int64>::max() - kRoom)
         return refused(Texts::kNoNumber.arg(UserSchema::kIde, kId));
     if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
         return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
@@ -290,14 +351,16 @@ Outcome Writer::numberLeft()
 }
 
 // Fills the empty file at target; its connection is closed on return.
-Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
+Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qint64 maxBytes)
 {
     auto connection = Connection::open(target, Connection::Mode::ReadWrite);
     if (!connection.ok())
         return {Fault::Unwritable, Texts::kNotWritten.arg(folder), connection.error()};
     const QSqlDatabase db = connection.value()->db();
     Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder);
-    Outcome outcome = writer.exec("BEGIN");
+    Outcome outcome = writer.limitTo(maxBytes);
+    if (outcome.ok())
+        outcome = writer.exec("BEGIN");
     if (!outcome.ok())
         return outcome;
     if (const Status made = UserSchema::create(db); !made.ok())
@@ -320,6 +383,21 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
 }
 
 }  // namespace
+
+Outcome checkNoView(QSqlDatabase from)
+{
+    // Only the schema's own table is read: a view is compiled whenever a statement reads it or
+    // asks about the schema as a whole (as PRAGMA table_list does, for every view of the file,
+    // whatever name it is given), and one that reads other views can take memory and time
+    // without end. SQLite refuses the text of a view stored under another type, so the type
+    // tells them all.
+    QSqlQuery query(from);
+    if (!query.exec(QStringLiteral("SELECT \"name\" FROM \"main\".\"sqlite_schema\" WHERE \"type\" = 'view' LIMIT 1")))
+        return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text()};
+    if (query.next())
+        return {Fault::Refused, Texts::kHasView.arg(query.value(0).toString()), {}};
+    return {};
+}
 
 Outcome checkStored(QSqlDatabase from)
 {
@@ -345,12 +423,12 @@ Outcome checkStored(QSqlDatabase from)
     return {};
 }
 
-Outcome make(QSqlDatabase from, const QString& target)
+Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
         return {Fault::Unwritable, Texts::kNotWritten.arg(folder), {}};
-    const Outcome outcome = fill(from, target, folder);
+    const Outcome outcome = fill(from, target, folder, maxBytes);
     if (!outcome.ok())
         return outcome;
     if (const Status synced = DurableFile::sync(target); !synced.ok())

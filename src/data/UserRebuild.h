@@ -25,6 +25,12 @@ struct Outcome {
     bool ok() const { return fault == Fault::None; }
 };
 
+// Whether the file is free of views: the program never writes one, and a view is compiled
+// whenever it is read or the schema is asked about as a whole (a chain of views that each
+// read the one before twice takes memory and time without end). Reads nothing but SQLite's
+// schema table, so it comes before anything else reads the file.
+Outcome checkNoView(QSqlDatabase from);
+
 // Whether each of the program's tables, and SQLite's numbering table where the file has one,
 // is a table whose rows the file stores. A view or a virtual table under one of those names
 // makes its rows when read, without end or joined many times over; it is refused, as is
@@ -34,11 +40,12 @@ Outcome checkStored(QSqlDatabase from);
 
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
 // transaction: every ID kept, values as the program's columns take them, codes as the register
-// reads them, and the examinee numbering where the other file had it, when it leaves a number
-// for the next examinee. Each table is read in the order the file stores it, so that nothing
-// is sorted. The written file must pass SQLite's integrity check.
+// reads them, and the examinee numbering where the other file had it. A numbering that leaves
+// fewer than 2^32 numbers for new examinees is refused. Each table is read in the order the
+// file stores it, so that nothing is sorted. The written file must pass SQLite's integrity
+// check, and may grow to maxBytes: rows that would make it larger are refused.
 // On a failure the caller, who made target, removes it with its side files.
-Outcome make(QSqlDatabase from, const QString& target);
+Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes);
 
 // SQLite's own check of a file's structure, the quick or the full one; the failure carries
 // its first findings.

@@ -130,11 +130,16 @@ Status verify(QSqlDatabase db)
                 return Status::failure(Texts::kNoColumn.arg(table, column));
         }
     }
+    // Looked for in the table itself: an index of a damaged or crafted file may still hold an
+    // entry for a row the table no longer has.
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM \"Theme\"")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT 1 FROM \"main\".\"Theme\" NOT INDEXED LIMIT 1")))
         return Status::failure(query.lastError().text());
-    if (query.value(0).toInt() < 1)
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return Status::failure(query.lastError().text());
         return Status::failure(Texts::kNoSettingsRow.arg(kTheme));
+    }
     return Status::success();
 }
 

@@ -4,15 +4,31 @@
 #include "RestoreStage.h"
 #include "TestEnv.h"
 #include "UserDataFixtures.h"
+#include "UserRebuild.h"
 #include "UserSchema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace UserDataFixtures;
 
@@ -30,6 +46,10 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Among the statements given to run(): closes the connection and opens a new one, which reads
+// the schema as the statements before it left it in the file.
+const QString kReopen = QStringLiteral("reopen");
+
 // Statements run on a file; false, with SQLite's text logged, at the first that fails.
 bool run(const QString& path, const QStringList& statements)
 {
@@ -37,6 +57,13 @@ bool run(const QString& path, const QStringList& statements)
     if (!connection.ok())
         return false;
     for (const QString& sql : statements) {
+        if (sql == kReopen) {
+            connection = Status::failure(QStringLiteral("closed"));
+            connection = Connection::open(path, Connection::Mode::ReadWrite);
+            if (!connection.ok())
+                return false;
+            continue;
+        }
         QSqlQuery query(connection.value()->db());
         if (!query.exec(sql)) {
             qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
@@ -69,6 +96,128 @@ QStringList viewInPlace(const QString& table, const QString& select)
 {
     return {QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"stored_%1\"").arg(table),
             QStringLiteral("CREATE VIEW \"%1\" AS %2").arg(table, select)};
+}
+
+// Views that each read the one before twice, levels deep: reading the last expands 2^levels
+// copies of the first.
+QStringList viewChain(int levels)
+{
+    QStringList statements{QStringLiteral("CREATE VIEW w0 AS SELECT 1 AS a")};
+    for (int i = 1; i <= levels; ++i)
+        statements << QStringLiteral("CREATE VIEW w%1 AS SELECT * FROM w%2 UNION ALL SELECT * FROM w%2").arg(i).arg(i - 1);
+    return statements;
+}
+
+// The examinees' last column added anew with a long DEFAULT after the rows were written, so
+// that each of those rows reads as that text; more examinees, each a row of a few bytes.
+QStringList longDefault(int examinees, int characters)
+{
+    QStringList columns;
+    for (const QString& column : UserSchema::ideColumns())
+        columns << QStringLiteral("\"%1\"").arg(column);
+    columns.removeLast();  // Taf
+    return {QStringLiteral("CREATE TABLE people AS SELECT %1 FROM IDE").arg(columns.join(u',')),
+            QStringLiteral("DROP TABLE IDE"),
+            QStringLiteral("CREATE TABLE IDE (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Code\" TEXT UNIQUE, %1)")
+                .arg(columns.mid(2).join(u',')),
+            QStringLiteral("INSERT INTO IDE SELECT * FROM people"),
+            QStringLiteral("DROP TABLE people"),
+            QStringLiteral("INSERT INTO IDE (Code) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %1) SELECT 'x' || i FROM n")
+                .arg(examinees),
+            QStringLiteral("ALTER TABLE IDE ADD COLUMN \"Taf\" TEXT DEFAULT '%1'").arg(QString(characters, u'x')),
+            QStringLiteral("VACUUM")};
+}
+
+// An index on the settings that still holds an entry for the settings row after the row is
+// gone: the index is taken out of the schema while the row is deleted, then put back.
+QStringList staleSettingsIndex()
+{
+    return {QStringLiteral("CREATE INDEX stale ON Theme (Name)"),
+            QStringLiteral("CREATE TABLE kept AS SELECT * FROM sqlite_master WHERE name = 'stale'"),
+            QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("DELETE FROM sqlite_master WHERE name = 'stale'"),
+            kReopen,
+            QStringLiteral("DELETE FROM Theme"),
+            QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("INSERT INTO sqlite_master SELECT * FROM kept"),
+            kReopen,
+            QStringLiteral("DROP TABLE kept")};
+}
+
+// While it lives, action runs on a thread of its own every so many seconds.
+class Every {
+public:
+    Every(int seconds, std::function<void()> action)
+    {
+        m_thread = std::thread([this, seconds, action = std::move(action)] {
+            std::unique_lock lock(m_mutex);
+            while (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+                action();
+        });
+    }
+    ~Every()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Every(const Every&) = delete;
+    Every& operator=(const Every&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// A pipe named path whose write end is opened every few seconds, without waiting: a reader
+// that opens it and waits for a writer is kept waiting that long, not for ever.
+class PipeBeside {
+public:
+    static constexpr int kEverySeconds = 3;
+
+    explicit PipeBeside(const QString& path)
+        : m_path(QFile::encodeName(path)), m_made(::mkfifo(m_path.constData(), 0600) == 0),
+          m_writer(kEverySeconds, [this] {
+              const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+
+    bool made() const { return m_made; }
+
+private:
+    QByteArray m_path;
+    bool m_made;
+    Every m_writer;
+};
+
+// The test is given seconds to get past where this lives; after that it is ended, with what it
+// was doing, rather than left to run for minutes.
+class Deadline {
+public:
+    Deadline(int seconds, QByteArray doing)
+        : m_doing(std::move(doing)),
+          m_watch(seconds, [this, seconds] { qFatal("%s did not end within %d s", m_doing.constData(), seconds); })
+    {
+    }
+
+private:
+    QByteArray m_doing;
+    Every m_watch;
+};
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
 }
 
 // Examinees counted up from 1 and coded E1, E2, ...; without end when last is 0.
@@ -185,6 +334,8 @@ private Q_SLOTS:
     void candidates();
     void goodBackupRoundTripsEveryValueAndTheNumbering();
     void fullDiskWhileStagingSaysSo();
+    void aFileWrittenWhileCopiedIsRefused();
+    void rowsBeyondTheLimitAreToldFromAFullDisk();
     void roomIsCheckedUpFront_data();
     void roomIsCheckedUpFront();
 };
@@ -267,19 +418,22 @@ void TstRestoreCandidates::candidates_data()
     // Rows as the file stores them, in its order; SQLite makes none and sorts none.
     const QString notStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
                                              "مي پذيرد که در خود فايل ذخيره شده است.");
-    const QString view = QStringLiteral("نما");
+    // No view is ever compiled: a file that has one, under any name, is refused.
+    const QString hasView =
+        QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
     QTest::newRow("IDE a view over another table")
         << viewInPlace(QStringLiteral("IDE"), QStringLiteral("SELECT * FROM stored_IDE")) << 0
-        << notStored.arg(QStringLiteral("IDE"), view);
+        << hasView.arg(QStringLiteral("IDE"));
     QTest::newRow("IDE a view without end")
-        << viewInPlace(QStringLiteral("IDE"), countedExaminees(0)) << 0 << notStored.arg(QStringLiteral("IDE"), view);
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(0)) << 0 << hasView.arg(QStringLiteral("IDE"));
     QTest::newRow("IDE a view of a million examinees")
-        << viewInPlace(QStringLiteral("IDE"), countedExaminees(1000000)) << 0
-        << notStored.arg(QStringLiteral("IDE"), view);
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(1000000)) << 0 << hasView.arg(QStringLiteral("IDE"));
     QTest::newRow("QUS a view joining the item texts with themselves")
         << viewInPlace(QStringLiteral("QUS"), QStringLiteral("SELECT (a.ID - 1) * 160 + b.ID AS ID, a.QUS AS QUS "
                                                              "FROM stored_QUS a, stored_QUS b"))
-        << 0 << notStored.arg(QStringLiteral("QUS"), view);
+        << 0 << hasView.arg(QStringLiteral("QUS"));
+    // Twenty levels: asking the schema about any table would expand a million copies.
+    QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(QStringLiteral("w0"));
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
@@ -293,7 +447,7 @@ void TstRestoreCandidates::candidates_data()
                                           "ALL SELECT i + 1 FROM n) SELECT ''IDE'', i FROM n' "
                                           "WHERE name = 'sqlite_sequence'"),
                            QStringLiteral("VACUUM")}
-        << 0 << notStored.arg(QStringLiteral("sqlite_sequence"), view);
+        << 0 << hasView.arg(QStringLiteral("sqlite_sequence"));
     QTest::newRow("IDE without row numbers")
         << QStringList{QStringLiteral("CREATE TABLE people AS SELECT * FROM IDE"), QStringLiteral("DROP TABLE IDE"),
                        QStringLiteral("CREATE TABLE IDE (\"ID\" INTEGER PRIMARY KEY, \"Code\", \"FullName\", "
@@ -323,17 +477,32 @@ void TstRestoreCandidates::candidates_data()
                        QStringLiteral("UPDATE Theme SET \"rowid\" = 10 - _rowid_")}
         << 0 << QString();
 
-    // The next examinee's number must exist.
-    const QString noNumber = QStringLiteral("در جدول IDE شماره ستون ID به بزرگ ترين عدد ممکن رسيده است و براي "
-                                            "آزمودني تازه شماره اي نمي ماند.");
-    QTest::newRow("the numbering at its end")
-        << QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'IDE'")} << 0
-        << noNumber;
+    // Numbers for new examinees must remain, 2^32 of them at least.
+    const QString noNumber = QStringLiteral("در جدول IDE شماره ستون ID به انتهاي محدوده نزديک است و براي آزمودني هاي "
+                                            "تازه شماره کافي نمي ماند.");
+    const auto numbering = [](const char* value) {
+        return QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = 'IDE'").arg(QLatin1String(value))};
+    };
+    QTest::newRow("the numbering at its end") << numbering("9223372036854775807") << 0 << noNumber;
     QTest::newRow("an ID at the end of the numbering")
         << QStringList{QStringLiteral("UPDATE IDE SET ID = 9223372036854775807 WHERE Code = '3'")} << 0 << noNumber;
-    QTest::newRow("the numbering one short of its end")
-        << QStringList{QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775806 WHERE name = 'IDE'")} << 0
-        << QString();
+    QTest::newRow("the numbering one short of its end") << numbering("9223372036854775806") << 0 << noNumber;
+    QTest::newRow("no numbering, an ID one short of the end")
+        << QStringList{QStringLiteral("DELETE FROM sqlite_sequence"),
+                       QStringLiteral("UPDATE IDE SET ID = 9223372036854775806 WHERE Code = '3'")}
+        << 0 << noNumber;
+    QTest::newRow("the numbering 2^32 short of its end") << numbering("9223372032559808511") << 0 << QString();
+    QTest::newRow("the numbering one number less") << numbering("9223372032559808512") << 0 << noNumber;
+
+    // Rows that read as far more than the file holds.
+    QTest::newRow("a long DEFAULT read in every older row")
+        << longDefault(2000, 100000) << 0
+        << QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات مي سازند؛ چنين "
+                          "فايلي پشتيبان اين برنامه نيست.");
+    QTest::newRow("a short DEFAULT read in every older row") << longDefault(200, 2000) << 0 << QString();
+    // The settings row is looked for in the table, not in an index that outlived it.
+    QTest::newRow("no settings row but in a stale index")
+        << staleSettingsIndex() << 0 << QStringLiteral("جدول Theme رديف تنظيمات را ندارد.");
 
     // Rows that only the file together with its side file holds.
     const QString unclosed = QStringLiteral("برنامه اي که فايل انتخاب شده را نوشته، آن را درست نبسته است و بخشي از "
@@ -341,6 +510,8 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("a fourth examinee only in the write-ahead log")
         << QStringList{QStringLiteral("wal")} << 0 << unclosed;
     QTest::newRow("a hot journal") << QStringList{QStringLiteral("journal")} << 0 << unclosed;
+    // Not waited on, and no journal of SQLite's: passed over.
+    QTest::newRow("a pipe named as the journal") << QStringList{QStringLiteral("pipe")} << 0 << QString();
 
     QTest::newRow("a column missing")
         << QStringList{QStringLiteral("ALTER TABLE Answer DROP COLUMN \"77\"")} << 0
@@ -371,7 +542,12 @@ void TstRestoreCandidates::candidates()
     // Compacted, so that the last page holds rows.
     QVERIFY(run(base, {QStringLiteral("VACUUM")}));
 
-    if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
+    std::optional<PipeBeside> pipe;
+    if (tamper == QStringList{QStringLiteral("pipe")}) {
+        QVERIFY(QFile::copy(base, candidate));
+        pipe.emplace(candidate + QStringLiteral("-journal"));
+        QVERIFY(pipe->made());
+    } else if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
         QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
         refusal = refusal.arg(candidate + QLatin1Char('-') + tamper.constFirst());
     } else if (tamper == QStringList{QStringLiteral("old")}) {
@@ -397,15 +573,25 @@ void TstRestoreCandidates::candidates()
     for (const QString& file : chosen)
         chosenBytes << readFile(out.filePath(file));
     const QByteArray live = readFile(env.db().path());
+    const quint64 liveInode = inodeOf(env.db().path());
     RestoreStage::Fault fault = RestoreStage::Fault::None;
-    const Status restored = restore(env.db(), candidate, &fault);
+    QElapsedTimer timer;
+    timer.start();
+    Status restored = Status::success();
+    {
+        const Deadline deadline(30, QByteArray("The restore of ") + QTest::currentDataTag());
+        restored = restore(env.db(), candidate, &fault);
+    }
+    // Not a moment is spent waiting for the pipe's writer.
+    if (pipe)
+        QVERIFY2(timer.elapsed() < PipeBeside::kEverySeconds * 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
     QCOMPARE(filesIn(out.path()), chosen);
     for (int i = 0; i < chosen.size(); ++i)
         QVERIFY2(readFile(out.filePath(chosen.at(i))) == chosenBytes.at(i), qPrintable(chosen.at(i)));
     if (!refusal.isEmpty()) {
         QVERIFY(!restored.ok());
-        QCOMPARE(fault, RestoreStage::Fault::Unsound);
+        QVERIFY2(fault == RestoreStage::Fault::Unsound, qPrintable(restored.error()));
         const QStringList said = restored.error().split(u'\n');
         if (refusal == kOldFormat) {
             QCOMPARE(said.value(0), kOldFormat);  // its own text, first
@@ -415,10 +601,12 @@ void TstRestoreCandidates::candidates()
         }
         QVERIFY(said.contains(kUnchanged));
         QCOMPARE(readFile(env.db().path()), live);
+        QCOMPARE(inodeOf(env.db().path()), liveInode);  // never replaced, not even for a moment
         return;
     }
     QVERIFY2(restored.ok(), qPrintable(restored.error()));
-    QCOMPARE(contents(env.db().db()), contentsOf(candidate));
+    // SQLite would not open the candidate itself beside the pipe; it is a copy of base.
+    QCOMPARE(contents(env.db().db()), contentsOf(pipe ? base : candidate));
     // Codes are stored as the text they read as, whatever the candidate held them as.
     for (const QString& table : {UserSchema::kIde, UserSchema::kAnswer, UserSchema::kAnswer2}) {
         QSqlQuery query(env.db().db());
@@ -503,6 +691,81 @@ void TstRestoreCandidates::fullDiskWhileStagingSaysSo()
                                    .arg(QFileInfo(env.db().path()).absolutePath()));
     QCOMPARE(readFile(env.db().path()), live);
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
+}
+
+// The copy is one version of the chosen file: a file written in place while it is copied (here
+// with another version of itself, a commit later) would come over as a mixture of the two.
+void TstRestoreCandidates::aFileWrittenWhileCopiedIsRefused()
+{
+    TestEnv env;
+    QTemporaryDir out;
+    const QString first = out.filePath(QStringLiteral("first.mdb"));
+    const QString second = out.filePath(QStringLiteral("second.mdb"));
+    QStringList codes;
+    for (int code = 1; code <= 100; ++code)
+        codes << QString::number(code);
+    QVERIFY(makeUserDatabase(first, codes, kClinic));
+    QVERIFY(QFile::copy(first, second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(run(second, {QStringLiteral("UPDATE IDE SET FullName = 'other ' || Code")}));
+    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
+    QVERIFY(QFile::copy(first, candidate));
+    QFile::setPermissions(candidate, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray live = readFile(env.db().path());
+
+    auto stage = RestoreStage::start(candidate, env.db().path(), 4096);
+    QVERIFY(stage.ok());
+    QCOMPARE(stage.value()->step().value(), false);  // one piece copied
+    {
+        QFile file(candidate);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray other = readFile(second);
+        QCOMPARE(file.write(other), other.size());
+    }
+    Status status = runToEnd(*stage.value());
+    if (status.ok())
+        status = stage.value()->rebuild();
+    if (status.ok())
+        status = stage.value()->installInto(env.db());
+    QCOMPARE(status.error(),
+             QStringLiteral("فايل انتخاب شده در حين خواندن تغيير کرد. برنامه اي را که اين فايل را مي نويسد ببنديد و "
+                            "دوباره امتحان کنيد.\n") + kUnchanged);
+    QCOMPARE(readFile(env.db().path()), live);
+    stage = Status::failure(QStringLiteral("done"));
+    QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
+}
+
+// The rebuilt file stops at its limit, or on a full disk short of it; each says which.
+void TstRestoreCandidates::rowsBeyondTheLimitAreToldFromAFullDisk()
+{
+    // A small volume of the test's own, seen by this process alone and gone with it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("a volume of the test's own needs the right to mount one");
+    QTemporaryDir small;
+    if (::mount("tmpfs", QFile::encodeName(small.path()).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("a volume of the test's own needs the right to mount one");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(small.path()).constData(), MNT_DETACH); });
+
+    QTemporaryDir out;
+    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
+    QVERIFY(makeUserDatabase(candidate, {QStringLiteral("1")}));
+    QVERIFY(run(candidate, longDefault(200, 20000)));  // rows of 4 MB in a file of 60 KB
+    auto from = Connection::open(candidate, Connection::Mode::Untrusted);
+    QVERIFY(from.ok());
+    const auto rebuild = [&](const QString& target, qint64 maxBytes) {
+        QFile(target).open(QIODevice::WriteOnly);
+        return UserRebuild::make(from.value()->db(), target, maxBytes);
+    };
+
+    const UserRebuild::Outcome full = rebuild(QDir(small.path()).filePath(QStringLiteral("full.mdb")), 64 << 20);
+    QCOMPARE(full.fault, UserRebuild::Fault::Unwritable);
+    QCOMPARE(full.reason, QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.").arg(small.path()));
+
+    const UserRebuild::Outcome limited = rebuild(out.filePath(QStringLiteral("limited.mdb")), 1 << 20);
+    QCOMPARE(limited.fault, UserRebuild::Fault::Refused);
+    QCOMPARE(limited.reason, QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات "
+                                            "مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست."));
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("limited.mdb"))).size() <= 1 << 20);
 }
 
 void TstRestoreCandidates::roomIsCheckedUpFront_data()

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "Placement.h"
 #include "RestoreStage.h"
+#include "SystemPath.h"
 #include "ThemePainting.h"
 #include "Twips.h"
 
@@ -221,8 +222,9 @@ std::optional<QString> Frmbackup::pathIn(const QLineEdit* box, const QString& em
         say(emptyWarning, BoxTitles::kError, Dialogs::Icon::Warning);
         return std::nullopt;
     }
-    // A bare or relative name means a file in the backup folder.
-    return QDir::cleanPath(QDir(m_context->paths.backupDir()).absoluteFilePath(QDir::fromNativeSeparators(typed)));
+    // A bare or relative name means a file in the backup folder. The path is kept as typed, so
+    // that it leads where the system leads it (see SystemPath).
+    return SystemPath::absolute(QDir::fromNativeSeparators(typed), m_context->paths.backupDir());
 }
 
 void Frmbackup::pickTarget()

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void backupFailuresShowTheReason();
     void copyLocksTheWindowUntilItEnds();
     void restoreRoundTrip();
+    void pathsLeadWhereTheSystemLeadsThem();
     void restoreRefusesUnsoundFiles_data();
     void restoreRefusesUnsoundFiles();
     void restoreAnsweredNoOrFromNowhere();
@@ -420,6 +421,33 @@ void TstFrmbackup::restoreRoundTrip()
     expectBox(f.lastBox(), kRestoreDone, kTitle, Icon::None);
     QCOMPARE(f.env->db().examinees().count().value(), 3);
     QVERIFY(f.backups().contains(QStringLiteral("Torvدر تاريخ1402.8.17 ساعت)10.30)_2.Torv")));
+}
+
+// A ".." after a link to a folder leads to the folder above the link's target, as every other
+// program reads the path; in both boxes.
+void TstFrmbackup::pathsLeadWhereTheSystemLeadsThem()
+{
+    BackupWindow f;
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("deep"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("other/inner"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("other/inner")), dir.filePath(QStringLiteral("deep/ldir"))));
+    const QString typed = dir.filePath(QStringLiteral("deep/ldir/../c.Torv"));
+    const QString meant = dir.filePath(QStringLiteral("other/c.Torv"));
+    const QString byText = dir.filePath(QStringLiteral("deep/c.Torv"));
+
+    QVERIFY(f.env->db().examinees().add(examinee(QStringLiteral("1"))).ok());
+    f.backupTo(typed);
+    expectBox(f.lastBox(), QStringLiteral("نسخه پشتيبان تهيه گرديد"), kTitle, Icon::None);
+    QVERIFY(!QFileInfo::exists(byText));
+    const QString backedUp = contents(f.env->db().db());
+    QCOMPARE(contentsOf(meant), backedUp);
+
+    QVERIFY(makeUserDatabase(byText, {QStringLiteral("7"), QStringLiteral("8")}));
+    QVERIFY(f.env->db().examinees().add(examinee(QStringLiteral("2"))).ok());
+    f.restoreFrom(typed);
+    expectBox(f.lastBox(), kRestoreDone, kTitle, Icon::None);
+    QCOMPARE(contents(f.env->db().db()), backedUp);
 }
 
 void TstFrmbackup::restoreRefusesUnsoundFiles_data()
