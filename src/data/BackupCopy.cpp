@@ -1,6 +1,7 @@
 #include "BackupCopy.h"
 
 #include "DurableFile.h"
+#include "Isolate.h"
 #include "LeftoverSweep.h"
 #include "Sql.h"
 #include "UserDatabase.h"
@@ -46,7 +47,7 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
         return Status::failure(Texts::kOntoItself);
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())
-        return Status::failure(Texts::kNoFolder.arg(info.absolutePath()));
+        return Status::failure(Texts::kNoFolder.arg(Isolate::leftToRight(info.absolutePath())));
     sqlite3* from = Sql::handleOf(source.db());
     if (!from)
         return Status::failure(Texts::kNotOpen);

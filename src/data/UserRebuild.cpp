@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DurableFile.h"
+#include "Isolate.h"
 #include "Sql.h"
 #include "SqliteRows.h"
 #include "UserSchema.h"
@@ -152,8 +153,8 @@ Outcome Writer::exec(const char* sql)
 Outcome Writer::unwritable(int code, const QString& library) const
 {
     if ((code & 0xff) == SQLITE_FULL)
-        return {Fault::Unwritable, Texts::kDiskFull.arg(m_folder), {}};
-    return {Fault::Unwritable, Texts::kNotWritten.arg(m_folder), library};
+        return {Fault::Unwritable, Texts::kDiskFull.arg(Isolate::leftToRight(m_folder)), {}};
+    return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(m_folder)), library};
 }
 
 std::optional<Outcome> Writer::breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
@@ -294,14 +295,14 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
 {
     auto connection = Connection::open(target, Connection::Mode::ReadWrite);
     if (!connection.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), connection.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), connection.error()};
     const QSqlDatabase db = connection.value()->db();
     Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder);
     Outcome outcome = writer.exec("BEGIN");
     if (!outcome.ok())
         return outcome;
     if (const Status made = UserSchema::create(db); !made.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), made.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), made.error()};
     for (const UserSchema::Table& table : UserSchema::tables()) {
         outcome = writer.table(table);
         if (!outcome.ok())
@@ -315,7 +316,7 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder)
     if (!outcome.ok())
         return outcome;
     if (const Status sound = structureOf(db, false); !sound.ok())
-        return {Fault::Unwritable, Texts::kNotSound.arg(folder), sound.error()};
+        return {Fault::Unwritable, Texts::kNotSound.arg(Isolate::leftToRight(folder)), sound.error()};
     return {};
 }
 
@@ -349,12 +350,12 @@ Outcome make(QSqlDatabase from, const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), {}};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), {}};
     const Outcome outcome = fill(from, target, folder);
     if (!outcome.ok())
         return outcome;
     if (const Status synced = DurableFile::sync(target); !synced.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), synced.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), synced.error()};
     return {};
 }
 

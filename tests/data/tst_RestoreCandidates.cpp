@@ -1,6 +1,7 @@
 #include "BackupCopy.h"
 #include "Connection.h"
 #include "FileSizeLimit.h"
+#include "Isolate.h"
 #include "RestoreStage.h"
 #include "TestEnv.h"
 #include "UserDataFixtures.h"
@@ -373,7 +374,7 @@ void TstRestoreCandidates::candidates()
 
     if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
         QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
-        refusal = refusal.arg(candidate + QLatin1Char('-') + tamper.constFirst());
+        refusal = refusal.arg(Isolate::leftToRight(candidate + QLatin1Char('-') + tamper.constFirst()));
     } else if (tamper == QStringList{QStringLiteral("old")}) {
         QByteArray bytes = readFile(base);
         bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
@@ -500,7 +501,7 @@ void TstRestoreCandidates::fullDiskWhileStagingSaysSo()
     }
     QCOMPARE(fault, RestoreStage::Fault::Copy);
     QCOMPARE(restored.error(), QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.")
-                                   .arg(QFileInfo(env.db().path()).absolutePath()));
+                                   .arg(Isolate::leftToRight(QFileInfo(env.db().path()).absolutePath())));
     QCOMPARE(readFile(env.db().path()), live);
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
 }
@@ -527,9 +528,10 @@ void TstRestoreCandidates::roomIsCheckedUpFront()
     QFETCH(QString, refusedIn);
     QTemporaryDir dir;
     const QString candidate = dir.filePath(QStringLiteral("c.Torv"));
-    const QString live = dir.filePath(QStringLiteral("data/Torv.mdb"));
-    const QString backups = dir.filePath(QStringLiteral("data/Torv"));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+    // Folders named with what a text's own placeholders look like, which the text must keep.
+    const QString live = dir.filePath(QStringLiteral("data %2/Torv.mdb"));
+    const QString backups = dir.filePath(QStringLiteral("data %2/Torv %1"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data %2"))));
     const qint64 c = 3 * 1024 * 1024;
     QVERIFY(QFile(candidate).open(QIODevice::WriteOnly) && QFile::resize(candidate, c));
     QVERIFY(QFile(live).open(QIODevice::WriteOnly) && QFile::resize(live, 2 * c));
@@ -549,9 +551,8 @@ void TstRestoreCandidates::roomIsCheckedUpFront()
     const qint64 needed = refusedIn == QLatin1String("data") ? 4 * c : 2 * c;
     QCOMPARE(room.error(), QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه %1 دست کم %2 مگابايت لازم "
                                           "است و %3 مگابايت آزاد است.")
-                               .arg(folder)
-                               .arg(needed / (1024 * 1024))
-                               .arg(needed / (1024 * 1024) - 1));
+                               .arg(Isolate::leftToRight(folder), QString::number(needed / (1024 * 1024)),
+                                    QString::number(needed / (1024 * 1024) - 1)));
 }
 
 QTEST_GUILESS_MAIN(TstRestoreCandidates)

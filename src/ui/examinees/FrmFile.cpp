@@ -5,6 +5,7 @@
 #include "BoxTitles.h"
 #include "ElidedTextTips.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "Placement.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
@@ -43,7 +44,7 @@ QString unreadable()
 {
     return QStringList{QStringLiteral("اين فايل دستكاري شده و يا اشتباه انتخاب شده است"),
                        QStringLiteral(" لطفا فايل اصلي را از سايت دانلود كنيد "), QString(),
-                       QStringLiteral(" آدرس سايت "), u' ' + AppInfo::kMakerWebsite + u' '}
+                       QStringLiteral(" آدرس سايت "), u' ' + Isolate::leftToRight(AppInfo::kMakerWebsite) + u' '}
         .join(u'\n');
 }
 const QString kBadAnswerTitle = QStringLiteral("Error A5");
@@ -373,6 +374,6 @@ void FrmFile::openDownload()
 {
     const QUrl url = UpdateSettings::read().address(AnswerWorkbook::kDownloadPath);
     if (!m_context->dialogs->openUrl(url))
-        m_context->dialogs->message(this, Texts::kUrlFailed + u'\n' + url.toString(), BoxTitles::kError,
-                                    Dialogs::Icon::Warning);
+        m_context->dialogs->message(this, Texts::kUrlFailed + u'\n' + Isolate::leftToRight(url.toString()),
+                                    BoxTitles::kError, Dialogs::Icon::Warning);
 }
