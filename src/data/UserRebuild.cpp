@@ -190,9 +190,9 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     case SQLITE_MISMATCH:
         return refused(Texts::kNotWhole.arg(table.name, kId));
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return refused(Texts::kTwice.arg(table.name, kId, valueOf(kId)));
+        return refused(Texts::kTwice.arg(table.name, kId, Isolate::firstStrong(valueOf(kId))));
     case SQLITE_CONSTRAINT_UNIQUE:
-        return refused(Texts::kTwice.arg(table.name, kCode, valueOf(kCode)));
+        return refused(Texts::kTwice.arg(table.name, kCode, Isolate::firstStrong(valueOf(kCode))));
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), library);

@@ -220,6 +220,11 @@ void TstRestoreCandidates::candidates_data()
         << 0 << QString();
 
     const QString notWhole = QStringLiteral("در جدول IDE مقدار ستون ID عدد صحيح نيست.");
+    // The repeated value read in its own direction inside the sentence.
+    const auto twice = [](const char* table, const char* column, const char* value) {
+        return QStringLiteral("در جدول %1 مقدار %3 در ستون %2 بيش از يک بار آمده است.")
+            .arg(QLatin1String(table), QLatin1String(column), Isolate::firstStrong(QLatin1String(value)));
+    };
     QTest::newRow("untyped, an ID of text")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET ID = 'a' || ID WHERE Code = '2'")}
         << 0 << notWhole;
@@ -228,10 +233,10 @@ void TstRestoreCandidates::candidates_data()
         << 0 << notWhole;
     QTest::newRow("untyped, an ID twice")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET ID = 1")} << 0
-        << QStringLiteral("در جدول IDE مقدار 1 در ستون ID بيش از يک بار آمده است.");
+        << twice("IDE", "ID", "1");
     QTest::newRow("untyped, a code twice")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET Code = '3' WHERE Code = '2'")}
-        << 0 << QStringLiteral("در جدول IDE مقدار 3 در ستون Code بيش از يک بار آمده است.");
+        << 0 << twice("IDE", "Code", "3");
     QTest::newRow("an examinee's code blank")
         << QStringList{QStringLiteral("UPDATE IDE SET Code = '  ' WHERE Code = '2'")} << 0
         << QStringLiteral("در جدول IDE رديفي هست که ستون Code آن خالي است.");
@@ -240,7 +245,7 @@ void TstRestoreCandidates::candidates_data()
         << QStringLiteral("در جدول Answer2 رديفي هست که ستون Code آن خالي است.");
     QTest::newRow("an item text ID twice")
         << remade(QStringLiteral("QUS")) + QStringList{QStringLiteral("UPDATE QUS SET ID = 5 WHERE ID = 6")} << 0
-        << QStringLiteral("در جدول QUS مقدار 5 در ستون ID بيش از يک بار آمده است.");
+        << twice("QUS", "ID", "5");
     QTest::newRow("no settings row") << QStringList{QStringLiteral("DELETE FROM Theme")} << 0
                                      << QStringLiteral("جدول Theme رديف تنظيمات را ندارد.");
     QTest::newRow("a colour not a number")
@@ -251,10 +256,10 @@ void TstRestoreCandidates::candidates_data()
         << QStringLiteral("در جدول Theme مقدار ستون Logo در محدوده مجاز نيست.");
     QTest::newRow("a blob code the same as another examinee's")
         << QStringList{QStringLiteral("INSERT INTO IDE (Code) VALUES (CAST('2' AS BLOB))")} << 0
-        << QStringLiteral("در جدول IDE مقدار 2 در ستون Code بيش از يک بار آمده است.");
+        << twice("IDE", "Code", "2");
     QTest::newRow("a blob code the same as another answer row's")
         << QStringList{QStringLiteral("INSERT INTO Answer2 (Code) VALUES (CAST('3' AS BLOB))")} << 0
-        << QStringLiteral("در جدول Answer2 مقدار 3 در ستون Code بيش از يک بار آمده است.");
+        << twice("Answer2", "Code", "3");
     QTest::newRow("codes stored as blobs")
         << QStringList{QStringLiteral("UPDATE IDE SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),
                        QStringLiteral("UPDATE Answer SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),

@@ -6,7 +6,8 @@
 #include <QString>
 
 // The Persian texts of the report layer and its preview window, kept together. A template's
-// file name and a path read left to right inside them.
+// file name and a path read left to right inside them; what a library or the template's
+// checks said about it reads in its own direction.
 namespace ReportTexts {
 
 inline QString templateMissing(const QString& fileName, const QString& path)
@@ -16,11 +17,13 @@ inline QString templateMissing(const QString& fileName, const QString& path)
 }
 inline QString templateUnreadable(const QString& fileName, const QString& detail)
 {
-    return QStringLiteral("قالب گزارش «%1» خوانده نشد: %2").arg(Isolate::leftToRight(fileName), detail);
+    return QStringLiteral("قالب گزارش «%1» خوانده نشد: %2")
+        .arg(Isolate::leftToRight(fileName), Isolate::firstStrong(detail));
 }
 inline QString templateInvalid(const QString& fileName, const QString& detail)
 {
-    return QStringLiteral("قالب گزارش «%1» معتبر نيست: %2").arg(Isolate::leftToRight(fileName), detail);
+    return QStringLiteral("قالب گزارش «%1» معتبر نيست: %2")
+        .arg(Isolate::leftToRight(fileName), Isolate::firstStrong(detail));
 }
 inline QString objectMissing(const QString& fileName, const QString& name)
 {

@@ -51,7 +51,7 @@ const QString kBadAnswerTitle = QStringLiteral("Error A5");
 QString badAnswer(int item, const QString& value)
 {
     const QString shown = value.size() > 20 ? value.left(20) + QStringLiteral("…") : value;
-    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(shown) + u'\n'
+    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(Isolate::firstStrong(shown)) + u'\n'
            + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
 }
 const QString kImportedTitle = QStringLiteral("ورود اطلاعات");

@@ -303,7 +303,7 @@ private Q_SLOTS:
                                << QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»\n"
                                                  "پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.")
                                       .arg(item)
-                                      .arg(shown)
+                                      .arg(Isolate::firstStrong(shown))
                                << Icon::Warning;
         };
         badAnswer("answer 3", 42, CellValue::ofNumber(3), QStringLiteral("3"));
