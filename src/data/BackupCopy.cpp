@@ -1,6 +1,7 @@
 #include "BackupCopy.h"
 
 #include "DurableFile.h"
+#include "Isolate.h"
 #include "LeftoverSweep.h"
 #include "Sql.h"
 #include "SystemPath.h"
@@ -49,8 +50,10 @@ Result<std::unique_ptr<BackupCopy>> BackupCopy::start(const UserDatabase& source
     // Written where every other program would find it at that path.
     const QString given = SystemPath::absolute(target, QDir::currentPath());
     const QString resolved = SystemPath::inResolvedFolder(given);
-    if (resolved.isEmpty())
-        return Status::failure(Texts::kNoFolder.arg(given.left(std::max<qsizetype>(1, given.lastIndexOf(u'/')))));
+    if (resolved.isEmpty()) {
+        const QString folder = given.left(std::max<qsizetype>(1, given.lastIndexOf(u'/')));
+        return Status::failure(Texts::kNoFolder.arg(Isolate::leftToRight(folder)));
+    }
     sqlite3* from = Sql::handleOf(source.db());
     if (!from)
         return Status::failure(Texts::kNotOpen);

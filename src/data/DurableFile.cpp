@@ -1,6 +1,7 @@
 #include "DurableFile.h"
 
 #include "DiskRoom.h"
+#include "Isolate.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,8 @@ int lockNamed(int fd, const QString& path, bool wait)
 
 QString diskFullText(const QString& path)
 {
-    return QStringLiteral("جاي خالي روي ديسک کافي نيست و فايل نوشته نشد:\n%1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("جاي خالي روي ديسک کافي نيست و فايل نوشته نشد:\n%1")
+        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace DurableFile

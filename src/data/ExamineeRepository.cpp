@@ -1,6 +1,7 @@
 #include "ExamineeRepository.h"
 
 #include "AnswerRepository.h"
+#include "Isolate.h"
 #include "Sql.h"
 #include "SqliteRows.h"
 
@@ -204,6 +205,7 @@ Status ExamineeRepository::saveInterpretation(const QString& code, const QString
     if (!status.ok())
         return status;
     if (query.numRowsAffected() != 1)
-        return Status::failure(QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(code));
+        return Status::failure(
+            QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(Isolate::firstStrong(code)));
     return Status::success();
 }

@@ -1,6 +1,7 @@
 #include "ReferenceDatabase.h"
 
 #include "Connection.h"
+#include "Isolate.h"
 #include "NumberText.h"
 #include "ScoringTexts.h"
 #include "Sql.h"
@@ -66,7 +67,7 @@ Status selectAll(QSqlQuery& query, QSqlDatabase db, const QString& table)
     query.setForwardOnly(true);
     const Status status = Sql::exec(query, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Sql::ident(table)));
     if (!status.ok())
-        return Status::failure(kCannotRead.arg(table, status.error()));
+        return Status::failure(kCannotRead.arg(table, Isolate::firstStrong(status.error())));
     return Status::success();
 }
 
@@ -108,7 +109,7 @@ Status loadNormTable(QSqlDatabase db, NormTable& table)
             table.set(c, kham, fieldText(q.value(fields[c])));
     }
     if (q.lastError().isValid())
-        return Status::failure(kCannotRead.arg(table.name(), q.lastError().text()));
+        return Status::failure(kCannotRead.arg(table.name(), Isolate::firstStrong(q.lastError().text())));
     return Status::success();
 }
 
@@ -181,7 +182,7 @@ Result<ReferenceTables> load(const QString& path)
 {
     auto connection = Connection::open(path, Connection::Mode::ReadOnly);
     if (!connection.ok())
-        return Status::failure(kCannotOpen.arg(connection.error()));
+        return Status::failure(kCannotOpen.arg(Isolate::firstStrong(connection.error())));
     QSqlDatabase db = connection.value()->db();
     ReferenceTables tables = ReferenceTables::emptyLayout();
     for (auto* list : {&tables.baseRates, &tables.facets}) {

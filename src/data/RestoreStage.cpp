@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DurableFile.h"
+#include "Isolate.h"
 #include "SystemPath.h"
 #include "UserDatabase.h"
 #include "UserRebuild.h"
@@ -172,7 +173,8 @@ Status RestoreStage::checkRoom(const QString& source, const QString& userDatabas
     const QString dataFolder = QFileInfo(userDatabase).absolutePath();
     const DiskRoom::Volume data = volumeOf(dataFolder);
     const auto refused = [](const QString& folder, qint64 needed, qint64 free) {
-        return Status::failure(Texts::kNoRoom.arg(folder).arg(megabytes(needed)).arg(free / (1024 * 1024)));
+        return Status::failure(Texts::kNoRoom.arg(Isolate::leftToRight(folder), QString::number(megabytes(needed)),
+                                                  QString::number(free / (1024 * 1024))));
     };
     // What cannot be measured is not refused: the copies then fail, and say so, if they must.
     if (data.free >= 0 && data.free < 2 * chosen + live)
@@ -191,9 +193,9 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
     const QString given = SystemPath::absolute(source, QDir::currentPath());
     const QString chosen = QFileInfo(given).canonicalFilePath();
     if (chosen.isEmpty())
-        return Status::failure(Texts::kMissing.arg(source));
+        return Status::failure(Texts::kMissing.arg(Isolate::leftToRight(source)));
     if (!QFileInfo(chosen).isFile())
-        return Status::failure(Texts::kNotAFile.arg(source));
+        return Status::failure(Texts::kNotAFile.arg(Isolate::leftToRight(source)));
     std::unique_ptr<RestoreStage> stage(new RestoreStage(userDatabase, std::max<qint64>(1, chunkBytes)));
     // The chosen file is opened first: a file that cannot be read leaves nothing behind.
     stage->m_source.setFileName(chosen);
@@ -266,7 +268,8 @@ Status RestoreStage::write(const QByteArray& chunk)
         if (wrote <= 0) {
             const int error = wrote < 0 ? errno : ENOSPC;
             if (DiskRoom::isFull(error))
-                return fail(Fault::Copy, Texts::kDiskFull.arg(QFileInfo(m_staged).absolutePath()));
+                return fail(Fault::Copy,
+                            Texts::kDiskFull.arg(Isolate::leftToRight(QFileInfo(m_staged).absolutePath())));
             return fail(Fault::Copy, lines(Texts::kUnwritable, QString::fromLocal8Bit(std::strerror(error))));
         }
         done += wrote;
@@ -294,7 +297,7 @@ Status RestoreStage::rebuild()
     if (m_unclosed.isEmpty())
         m_unclosed = unclosedSide(m_sourceNames);
     if (!m_unclosed.isEmpty())
-        return unsound(Texts::kUnclosed.arg(m_unclosed));
+        return unsound(Texts::kUnclosed.arg(Isolate::leftToRight(m_unclosed)));
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
         return unsound(problem);
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DurableFile.h"
+#include "Isolate.h"
 #include "Sql.h"
 #include "SqliteRows.h"
 #include "UserSchema.h"
@@ -206,9 +207,9 @@ Outcome Writer::unwritable(int code, const QString& library, sqlite3_int64 rowPa
     if ((code & 0xff) == SQLITE_FULL) {
         if (atCeiling(rowPages))
             return refused(Texts::kTooLarge);
-        return {Fault::Unwritable, Texts::kDiskFull.arg(m_folder), {}};
+        return {Fault::Unwritable, Texts::kDiskFull.arg(Isolate::leftToRight(m_folder)), {}};
     }
-    return {Fault::Unwritable, Texts::kNotWritten.arg(m_folder), library};
+    return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(m_folder)), library};
 }
 
 std::optional<Outcome> Writer::breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
@@ -244,9 +245,9 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     case SQLITE_MISMATCH:
         return refused(Texts::kNotWhole.arg(table.name, kId));
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return refused(Texts::kTwice.arg(table.name, kId, valueOf(kId)));
+        return refused(Texts::kTwice.arg(table.name, kId, Isolate::firstStrong(valueOf(kId))));
     case SQLITE_CONSTRAINT_UNIQUE:
-        return refused(Texts::kTwice.arg(table.name, kCode, valueOf(kCode)));
+        return refused(Texts::kTwice.arg(table.name, kCode, Isolate::firstStrong(valueOf(kCode))));
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), library);
@@ -355,7 +356,7 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qi
 {
     auto connection = Connection::open(target, Connection::Mode::ReadWrite);
     if (!connection.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), connection.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), connection.error()};
     const QSqlDatabase db = connection.value()->db();
     Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder);
     Outcome outcome = writer.limitTo(maxBytes);
@@ -364,7 +365,7 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qi
     if (!outcome.ok())
         return outcome;
     if (const Status made = UserSchema::create(db); !made.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), made.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), made.error()};
     for (const UserSchema::Table& table : UserSchema::tables()) {
         outcome = writer.table(table);
         if (!outcome.ok())
@@ -378,7 +379,7 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qi
     if (!outcome.ok())
         return outcome;
     if (const Status sound = structureOf(db, false); !sound.ok())
-        return {Fault::Unwritable, Texts::kNotSound.arg(folder), sound.error()};
+        return {Fault::Unwritable, Texts::kNotSound.arg(Isolate::leftToRight(folder)), sound.error()};
     return {};
 }
 
@@ -395,7 +396,7 @@ Outcome checkNoView(QSqlDatabase from)
     if (!query.exec(QStringLiteral("SELECT \"name\" FROM \"main\".\"sqlite_schema\" WHERE \"type\" = 'view' LIMIT 1")))
         return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text()};
     if (query.next())
-        return {Fault::Refused, Texts::kHasView.arg(query.value(0).toString()), {}};
+        return {Fault::Refused, Texts::kHasView.arg(Isolate::firstStrong(query.value(0).toString())), {}};
     return {};
 }
 
@@ -427,12 +428,12 @@ Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), {}};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), {}};
     const Outcome outcome = fill(from, target, folder, maxBytes);
     if (!outcome.ok())
         return outcome;
     if (const Status synced = DurableFile::sync(target); !synced.ok())
-        return {Fault::Unwritable, Texts::kNotWritten.arg(folder), synced.error()};
+        return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), synced.error()};
     return {};
 }
 

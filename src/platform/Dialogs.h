@@ -22,8 +22,9 @@ public:
     enum class Buttons { Ok, YesNo, OkCancel };
     enum class Answer { Ok, Yes, No, Cancel };
     // How a message box lays out its lines.
-    //   PerLine:     each line right-aligned, in the direction of its own first strong letter,
-    //                so a Persian reason and a library's English text below it both read right.
+    //   PerLine:     each line right-aligned, in the direction of its own first strong letter
+    //                outside isolated values (right to left where it has none), so a Persian
+    //                reason and a library's English text below it both read right.
     //   LeftToRight: every line left to right and left-aligned, as a box whose texts were
     //                written for that order (their punctuation at the start) needs.
     enum class Direction { PerLine, LeftToRight };

@@ -33,7 +33,10 @@ QString paragraphs(const QString& text, Dialogs::Direction direction)
 {
     QString html;
     for (const QString& line : LineBreaks::split(text)) {
-        const bool rightToLeft = direction == Dialogs::Direction::PerLine && line.isRightToLeft();
+        // The first strong letter outside the values marked as isolates decides; a line with
+        // none, such as a path on a line of its own, reads right to left as the box does.
+        const bool rightToLeft =
+            direction == Dialogs::Direction::PerLine && (line + QChar(0x200F)).isRightToLeft();
         const bool alignRight = direction == Dialogs::Direction::PerLine;
         html += QStringLiteral("<p dir=\"%1\" align=\"%2\" style=\"margin:0; white-space:pre-wrap\">%3</p>")
                     .arg(rightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"),

@@ -1,3 +1,4 @@
+#include "Isolate.h"
 #include "TestEnv.h"
 #include "UserSchema.h"
 #include "Connection.h"
@@ -213,7 +214,7 @@ private Q_SLOTS:
         const QString message = QString::fromUtf8(errors);
         QVERIFY2(message.contains(QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
                                                  "اين فايل تغيير داده نشده است:\n")
-                                  + database + u'\n'),
+                                  + Isolate::leftToRight(database) + u'\n'),
                  qPrintable(message));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
         for (int i = 0; i < files.size(); ++i)

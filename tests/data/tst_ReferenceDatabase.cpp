@@ -1,6 +1,7 @@
 #include "Connection.h"
 #include "FacetKey.h"
 #include "FacetStep.h"
+#include "Isolate.h"
 #include "ReferenceDatabase.h"
 #include "ScaleKey.h"
 #include "Scorer.h"
@@ -154,7 +155,8 @@ private slots:
         QTest::newRow("no BRX for band 38") << "UPDATE \"Pesar13\" SET \"BRX\" = NULL WHERE \"Kham\" = 38"
                                             << "جدول Pesar13 در ستون BRX براي Kham=38 مقداري ندارد";
         QTest::newRow("a word for a base rate") << "UPDATE \"Pesar13\" SET \"Y\" = 'abc' WHERE \"Kham\" = 2"
-                                                << "جدول Pesar13 در ستون Y براي Kham=2 عدد ندارد: «abc»";
+                                                << QStringLiteral("جدول Pesar13 در ستون Y براي Kham=2 عدد ندارد: «%1»")
+                                                       .arg(Isolate::firstStrong(QStringLiteral("abc")));
         QTest::newRow("facet row 12 missing") << "DELETE FROM \"TVBOY13\" WHERE \"Kham\" = 12"
                                               << "جدول TVBOY13 در ستون 1-1 براي Kham=12 مقداري ندارد";
         QTest::newRow("a facet text missing") << "DELETE FROM \"TafTavr\" WHERE \"ID\" = 36"

@@ -1,6 +1,7 @@
 #include "BackupCopy.h"
 #include "Connection.h"
 #include "FileSizeLimit.h"
+#include "Isolate.h"
 #include "RestoreStage.h"
 #include "TestEnv.h"
 #include "UserDataFixtures.h"
@@ -370,6 +371,11 @@ void TstRestoreCandidates::candidates_data()
         << 0 << QString();
 
     const QString notWhole = QStringLiteral("در جدول IDE مقدار ستون ID عدد صحيح نيست.");
+    // The repeated value read in its own direction inside the sentence.
+    const auto twice = [](const char* table, const char* column, const char* value) {
+        return QStringLiteral("در جدول %1 مقدار %3 در ستون %2 بيش از يک بار آمده است.")
+            .arg(QLatin1String(table), QLatin1String(column), Isolate::firstStrong(QLatin1String(value)));
+    };
     QTest::newRow("untyped, an ID of text")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET ID = 'a' || ID WHERE Code = '2'")}
         << 0 << notWhole;
@@ -378,10 +384,10 @@ void TstRestoreCandidates::candidates_data()
         << 0 << notWhole;
     QTest::newRow("untyped, an ID twice")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET ID = 1")} << 0
-        << QStringLiteral("در جدول IDE مقدار 1 در ستون ID بيش از يک بار آمده است.");
+        << twice("IDE", "ID", "1");
     QTest::newRow("untyped, a code twice")
         << remade(QStringLiteral("IDE")) + QStringList{QStringLiteral("UPDATE IDE SET Code = '3' WHERE Code = '2'")}
-        << 0 << QStringLiteral("در جدول IDE مقدار 3 در ستون Code بيش از يک بار آمده است.");
+        << 0 << twice("IDE", "Code", "3");
     QTest::newRow("an examinee's code blank")
         << QStringList{QStringLiteral("UPDATE IDE SET Code = '  ' WHERE Code = '2'")} << 0
         << QStringLiteral("در جدول IDE رديفي هست که ستون Code آن خالي است.");
@@ -390,7 +396,7 @@ void TstRestoreCandidates::candidates_data()
         << QStringLiteral("در جدول Answer2 رديفي هست که ستون Code آن خالي است.");
     QTest::newRow("an item text ID twice")
         << remade(QStringLiteral("QUS")) + QStringList{QStringLiteral("UPDATE QUS SET ID = 5 WHERE ID = 6")} << 0
-        << QStringLiteral("در جدول QUS مقدار 5 در ستون ID بيش از يک بار آمده است.");
+        << twice("QUS", "ID", "5");
     QTest::newRow("no settings row") << QStringList{QStringLiteral("DELETE FROM Theme")} << 0
                                      << QStringLiteral("جدول Theme رديف تنظيمات را ندارد.");
     QTest::newRow("a colour not a number")
@@ -401,10 +407,10 @@ void TstRestoreCandidates::candidates_data()
         << QStringLiteral("در جدول Theme مقدار ستون Logo در محدوده مجاز نيست.");
     QTest::newRow("a blob code the same as another examinee's")
         << QStringList{QStringLiteral("INSERT INTO IDE (Code) VALUES (CAST('2' AS BLOB))")} << 0
-        << QStringLiteral("در جدول IDE مقدار 2 در ستون Code بيش از يک بار آمده است.");
+        << twice("IDE", "Code", "2");
     QTest::newRow("a blob code the same as another answer row's")
         << QStringList{QStringLiteral("INSERT INTO Answer2 (Code) VALUES (CAST('3' AS BLOB))")} << 0
-        << QStringLiteral("در جدول Answer2 مقدار 3 در ستون Code بيش از يک بار آمده است.");
+        << twice("Answer2", "Code", "3");
     QTest::newRow("codes stored as blobs")
         << QStringList{QStringLiteral("UPDATE IDE SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),
                        QStringLiteral("UPDATE Answer SET Code = CAST(Code AS BLOB) WHERE Code = '1'"),
@@ -423,17 +429,17 @@ void TstRestoreCandidates::candidates_data()
         QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
     QTest::newRow("IDE a view over another table")
         << viewInPlace(QStringLiteral("IDE"), QStringLiteral("SELECT * FROM stored_IDE")) << 0
-        << hasView.arg(QStringLiteral("IDE"));
+        << hasView.arg(Isolate::firstStrong(QStringLiteral("IDE")));
     QTest::newRow("IDE a view without end")
-        << viewInPlace(QStringLiteral("IDE"), countedExaminees(0)) << 0 << hasView.arg(QStringLiteral("IDE"));
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(0)) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("IDE")));
     QTest::newRow("IDE a view of a million examinees")
-        << viewInPlace(QStringLiteral("IDE"), countedExaminees(1000000)) << 0 << hasView.arg(QStringLiteral("IDE"));
+        << viewInPlace(QStringLiteral("IDE"), countedExaminees(1000000)) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("IDE")));
     QTest::newRow("QUS a view joining the item texts with themselves")
         << viewInPlace(QStringLiteral("QUS"), QStringLiteral("SELECT (a.ID - 1) * 160 + b.ID AS ID, a.QUS AS QUS "
                                                              "FROM stored_QUS a, stored_QUS b"))
-        << 0 << hasView.arg(QStringLiteral("QUS"));
+        << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("QUS")));
     // Twenty levels: asking the schema about any table would expand a million copies.
-    QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(QStringLiteral("w0"));
+    QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("w0")));
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
@@ -447,7 +453,7 @@ void TstRestoreCandidates::candidates_data()
                                           "ALL SELECT i + 1 FROM n) SELECT ''IDE'', i FROM n' "
                                           "WHERE name = 'sqlite_sequence'"),
                            QStringLiteral("VACUUM")}
-        << 0 << hasView.arg(QStringLiteral("sqlite_sequence"));
+        << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("sqlite_sequence")));
     QTest::newRow("IDE without row numbers")
         << QStringList{QStringLiteral("CREATE TABLE people AS SELECT * FROM IDE"), QStringLiteral("DROP TABLE IDE"),
                        QStringLiteral("CREATE TABLE IDE (\"ID\" INTEGER PRIMARY KEY, \"Code\", \"FullName\", "
@@ -549,7 +555,7 @@ void TstRestoreCandidates::candidates()
         QVERIFY(pipe->made());
     } else if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
         QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
-        refusal = refusal.arg(candidate + QLatin1Char('-') + tamper.constFirst());
+        refusal = refusal.arg(Isolate::leftToRight(candidate + QLatin1Char('-') + tamper.constFirst()));
     } else if (tamper == QStringList{QStringLiteral("old")}) {
         QByteArray bytes = readFile(base);
         bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
@@ -688,7 +694,7 @@ void TstRestoreCandidates::fullDiskWhileStagingSaysSo()
     }
     QCOMPARE(fault, RestoreStage::Fault::Copy);
     QCOMPARE(restored.error(), QStringLiteral("ديسک پر است: کپي فايل انتخاب شده در پوشه %1 جا نشد.")
-                                   .arg(QFileInfo(env.db().path()).absolutePath()));
+                                   .arg(Isolate::leftToRight(QFileInfo(env.db().path()).absolutePath())));
     QCOMPARE(readFile(env.db().path()), live);
     QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
 }
@@ -759,7 +765,7 @@ void TstRestoreCandidates::rowsBeyondTheLimitAreToldFromAFullDisk()
 
     const UserRebuild::Outcome full = rebuild(QDir(small.path()).filePath(QStringLiteral("full.mdb")), 64 << 20);
     QCOMPARE(full.fault, UserRebuild::Fault::Unwritable);
-    QCOMPARE(full.reason, QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.").arg(small.path()));
+    QCOMPARE(full.reason, QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.").arg(Isolate::leftToRight(small.path())));
 
     const UserRebuild::Outcome limited = rebuild(out.filePath(QStringLiteral("limited.mdb")), 1 << 20);
     QCOMPARE(limited.fault, UserRebuild::Fault::Refused);
@@ -790,9 +796,10 @@ void TstRestoreCandidates::roomIsCheckedUpFront()
     QFETCH(QString, refusedIn);
     QTemporaryDir dir;
     const QString candidate = dir.filePath(QStringLiteral("c.Torv"));
-    const QString live = dir.filePath(QStringLiteral("data/Torv.mdb"));
-    const QString backups = dir.filePath(QStringLiteral("data/Torv"));
-    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+    // Folders named with what a text's own placeholders look like, which the text must keep.
+    const QString live = dir.filePath(QStringLiteral("data %2/Torv.mdb"));
+    const QString backups = dir.filePath(QStringLiteral("data %2/Torv %1"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data %2"))));
     const qint64 c = 3 * 1024 * 1024;
     QVERIFY(QFile(candidate).open(QIODevice::WriteOnly) && QFile::resize(candidate, c));
     QVERIFY(QFile(live).open(QIODevice::WriteOnly) && QFile::resize(live, 2 * c));
@@ -812,9 +819,8 @@ void TstRestoreCandidates::roomIsCheckedUpFront()
     const qint64 needed = refusedIn == QLatin1String("data") ? 4 * c : 2 * c;
     QCOMPARE(room.error(), QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه %1 دست کم %2 مگابايت لازم "
                                           "است و %3 مگابايت آزاد است.")
-                               .arg(folder)
-                               .arg(needed / (1024 * 1024))
-                               .arg(needed / (1024 * 1024) - 1));
+                               .arg(Isolate::leftToRight(folder), QString::number(needed / (1024 * 1024)),
+                                    QString::number(needed / (1024 * 1024) - 1)));
 }
 
 QTEST_GUILESS_MAIN(TstRestoreCandidates)

@@ -2,6 +2,7 @@
 // that the title bar shows; the tests' stand-in records the same.
 
 #include "FakeDialogs.h"
+#include "Isolate.h"
 #include "MessageBoxLook.h"
 #include "QtDialogs.h"
 
@@ -50,20 +51,28 @@ private slots:
     }
 
     // A Persian reason with a library's English text under it, each right-aligned and in its
-    // own direction; blanks, markup characters and empty lines kept as they are.
+    // own direction; blanks, markup characters and empty lines kept as they are. A marked value
+    // does not decide its line's direction; a line with no letter outside one reads right to
+    // left, as the box does.
     void eachLineInItsOwnDirection()
     {
+        const QString relative = Isolate::leftToRight(QStringLiteral("پشتيبان/backup.Torv"));
+        const QString named = Isolate::firstStrong(QStringLiteral("علي")) + QStringLiteral(" not found");
         const QString text = QStringLiteral("بازيابي انجام نشد:\r\nfile is not a database (code 26)\r\n\r\n"
-                                            "@aramesh   <b>x</b> & y\nتلفن: 021-8888-7777");
+                                            "@aramesh   <b>x</b> & y\nتلفن: 021-8888-7777\n")
+                             + relative + u'\n' + named + QStringLiteral("\n12 34");
         const auto box = QtDialogs::box(nullptr, text, QStringLiteral("خطا"), Dialogs::Icon::Critical);
         const QList<Line> lines = shownLines(*box);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 8);
         const QList<Line> expected = {
             {QStringLiteral("بازيابي انجام نشد:"), Qt::RightToLeft, kRight},
             {QStringLiteral("file is not a database (code 26)"), Qt::LeftToRight, kRight},
-            {QStringLiteral("\u00a0"), Qt::LeftToRight, kRight},
+            {QStringLiteral("\u00a0"), Qt::RightToLeft, kRight},
             {QStringLiteral("@aramesh   <b>x</b> & y"), Qt::LeftToRight, kRight},
             {QStringLiteral("تلفن: 021-8888-7777"), Qt::RightToLeft, kRight},
+            {relative, Qt::RightToLeft, kRight},
+            {named, Qt::LeftToRight, kRight},
+            {QStringLiteral("12 34"), Qt::RightToLeft, kRight},
         };
         for (int i = 0; i < lines.size(); ++i) {
             QCOMPARE(lines[i].text, expected[i].text);

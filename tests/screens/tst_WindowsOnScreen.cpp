@@ -270,6 +270,21 @@ QWidget* restoreRefused(Desk& d)
     return box(d, text, AppInfo::kTitle, Dialogs::Icon::Warning);
 }
 
+// A restore from a path typed into the backup window that leads nowhere: the window's own box,
+// the path with a folder of Persian name in mid-sentence, over the window.
+QWidget* restoreFromNowhere(Desk& d)
+{
+    QWidget* backup = d.press(Action::Backup);
+    backup->findChild<QLineEdit*>(QStringLiteral("Text2"))
+        ->setText(QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv"));
+    d.shell.env->dialogs->answers.enqueue(Dialogs::Answer::Yes);
+    backup->findChild<QPushButton*>(QStringLiteral("VisualButtonEx3"))->click();
+    if (d.shell.env->dialogs->shown.isEmpty())
+        qFatal("the restore said nothing");
+    const FakeDialogs::Shown said = d.shell.env->dialogs->shown.constLast();
+    return shown(QtDialogs::box(backup, said.text, said.title, said.icon, said.buttons, said.direction).release());
+}
+
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
 // centred on the main window (the main window itself: centred on the screen), or on the
 // window it belongs to when overParent. A notice stands in the bottom right corner of the
@@ -364,6 +379,7 @@ const QList<Window>& windows()
          },
          Kind::Box},
         {"box-restore-refused", {}, restoreRefused, Kind::Box},
+        {"box-restore-missing", {}, restoreFromNowhere, Kind::Box},
         {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
          Kind::QtOwn},
         {"qt-file-dialog", {},

@@ -2,6 +2,7 @@
 
 #include "FacetKey.h"
 #include "FacetTexts.h"
+#include "Isolate.h"
 #include "LastingText.h"
 #include "MaskKey.h"
 #include "NumberText.h"
@@ -252,7 +253,7 @@ QString FacetStep::problemAt(const NormTable& table, int facet, int kham)
     const NormValue* v = table.find(facet, kham);
     if (!v)
         return kNormNoRow.arg(table.name(), table.columnName(facet)).arg(kham);
-    return kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(v->text);
+    return kNormNotNumber.arg(table.name(), table.columnName(facet)).arg(kham).arg(Isolate::firstStrong(v->text));
 }
 
 // Which sentence each facet takes: its own from TafTavr at 75 or more, which must be there.

@@ -1,5 +1,6 @@
 #include "ReferenceTables.h"
 
+#include "Isolate.h"
 #include "NumberText.h"
 #include "ScaleKey.h"
 #include "ScoreCells.h"
@@ -118,7 +119,9 @@ QString checkColumn(const NormTable& table, int column, int lastKham)
         if (!v)
             return kNormNoRow.arg(table.name(), table.columnName(column)).arg(kham);
         if (!v->numeric)
-            return kNormNotNumber.arg(table.name(), table.columnName(column)).arg(kham).arg(v->text);
+            return kNormNotNumber.arg(table.name(), table.columnName(column))
+                .arg(kham)
+                .arg(Isolate::firstStrong(v->text));
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "ScoreRun.h"
 
 #include "BoxTitles.h"
+#include "Isolate.h"
 #include "ScoringTexts.h"
 
 using namespace ScoreCells;
@@ -81,7 +82,8 @@ RunMessage ScoreRun::message(Message code) const
     case Message::AgeStopped: return warning(kAgeStopped);
     case Message::SexStopped: return warning(kSexStopped);
     case Message::UnansweredNotice:
-        return notice(m_fullName + QLatin1Char(' ') + kUnansweredNotice + kCrLf + kCrLf + unansweredList());
+        return notice(Isolate::firstStrong(m_fullName) + QLatin1Char(' ') + kUnansweredNotice + kCrLf + kCrLf
+                      + unansweredList());
     case Message::NoReliability: return warning(kNoReliability);
     case Message::DoubtfulReliability: return warning(kDoubtfulReliability);
     case Message::RawXBelow: return warning(kRawXBelow);

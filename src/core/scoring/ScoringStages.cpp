@@ -1,6 +1,7 @@
 #include "ScoringStages.h"
 
 #include "BaseRateRules.h"
+#include "Isolate.h"
 #include "LastingText.h"
 #include "ReferenceTables.h"
 #include "ScoreSheet.h"
@@ -47,7 +48,9 @@ bool lookup(const NormTable& table, int column, int kham, ScoreSheet& sheet, int
         else if (!v)
             *problem = ScoringTexts::kNormNoRow.arg(table.name(), table.columnName(column)).arg(kham);
         else
-            *problem = ScoringTexts::kNormNotNumber.arg(table.name(), table.columnName(column)).arg(kham).arg(v->text);
+            *problem = ScoringTexts::kNormNotNumber.arg(table.name(), table.columnName(column))
+                           .arg(kham)
+                           .arg(Isolate::firstStrong(v->text));
     }
     return false;
 }

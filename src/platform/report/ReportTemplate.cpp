@@ -1,5 +1,6 @@
 #include "ReportTemplate.h"
 
+#include "Isolate.h"
 #include "ReportTexts.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ struct Reader {
             return fallback;
         const QColor c = QColor::fromString(t);
         if (!c.isValid())
-            fail(QStringLiteral("رنگ «%1» شناخته نشد").arg(t));
+            fail(QStringLiteral("رنگ «%1» شناخته نشد").arg(Isolate::firstStrong(t)));
         return c;
     }
 
@@ -68,7 +69,7 @@ struct Reader {
             return 0;
         const int i = int(words.indexOf(t));
         if (i < 0)
-            fail(QStringLiteral("«%1» براي «%2» شناخته نشد").arg(t, QLatin1String(key)));
+            fail(QStringLiteral("«%1» براي «%2» شناخته نشد").arg(Isolate::firstStrong(t), QLatin1String(key)));
         return qMax(i, 0);
     }
 
@@ -185,7 +186,7 @@ Result<ReportTemplate> ReportTemplate::parse(const QByteArray& json, const QStri
         for (const QJsonValue& objectValue : p.value(QLatin1String("objects")).toArray()) {
             ReportObject obj = readObject(r, objectValue.toObject());
             if (!obj.name.isEmpty() && names.contains(obj.name))
-                r.fail(QStringLiteral("نام «%1» دو بار آمده است").arg(obj.name));
+                r.fail(QStringLiteral("نام «%1» دو بار آمده است").arg(Isolate::firstStrong(obj.name)));
             names.insert(obj.name);
             page.objects.append(std::move(obj));
         }
@@ -196,7 +197,7 @@ Result<ReportTemplate> ReportTemplate::parse(const QByteArray& json, const QStri
     for (const ReportPage& page : std::as_const(result.pages))
         for (const ReportObject& obj : page.objects)
             if (!obj.copyOf.isEmpty() && !result.hasMemo(obj.copyOf))
-                r.fail(QStringLiteral("متن «%1» از شيئي مي آيد كه نيست").arg(obj.copyOf));
+                r.fail(QStringLiteral("متن «%1» از شيئي مي آيد كه نيست").arg(Isolate::firstStrong(obj.copyOf)));
     if (!r.problem.isEmpty())
         return Status::failure(ReportTexts::templateInvalid(fileName, r.problem));
     return result;

@@ -1,30 +1,37 @@
 #pragma once
 
+#include "Isolate.h"
+
 #include <QDir>
 #include <QString>
 
-// The Persian texts of the report layer and its preview window, kept together.
+// The Persian texts of the report layer and its preview window, kept together. A template's
+// file name and a path read left to right inside them; what a library or the template's
+// checks said about it reads in its own direction.
 namespace ReportTexts {
 
 inline QString templateMissing(const QString& fileName, const QString& path)
 {
-    return QStringLiteral("قالب گزارش «%1» پيدا نشد:\n%2").arg(fileName, QDir::toNativeSeparators(path));
+    return QStringLiteral("قالب گزارش «%1» پيدا نشد:\n%2")
+        .arg(Isolate::leftToRight(fileName), Isolate::leftToRight(QDir::toNativeSeparators(path)));
 }
 inline QString templateUnreadable(const QString& fileName, const QString& detail)
 {
-    return QStringLiteral("قالب گزارش «%1» خوانده نشد: %2").arg(fileName, detail);
+    return QStringLiteral("قالب گزارش «%1» خوانده نشد: %2")
+        .arg(Isolate::leftToRight(fileName), Isolate::firstStrong(detail));
 }
 inline QString templateInvalid(const QString& fileName, const QString& detail)
 {
-    return QStringLiteral("قالب گزارش «%1» معتبر نيست: %2").arg(fileName, detail);
+    return QStringLiteral("قالب گزارش «%1» معتبر نيست: %2")
+        .arg(Isolate::leftToRight(fileName), Isolate::firstStrong(detail));
 }
 inline QString objectMissing(const QString& fileName, const QString& name)
 {
-    return QStringLiteral("قالب گزارش «%1» شيئي به نام «%2» ندارد.").arg(fileName, name);
+    return QStringLiteral("قالب گزارش «%1» شيئي به نام «%2» ندارد.").arg(Isolate::leftToRight(fileName), name);
 }
 inline QString objectOfOtherKind(const QString& fileName, const QString& name, const QString& kind)
 {
-    return QStringLiteral("شيء «%2» در قالب گزارش «%1» %3 نيست.").arg(fileName, name, kind);
+    return QStringLiteral("شيء «%2» در قالب گزارش «%1» %3 نيست.").arg(Isolate::leftToRight(fileName), name, kind);
 }
 inline const QString kMemo = QStringLiteral("متن");
 inline const QString kPicture = QStringLiteral("تصوير");
@@ -35,7 +42,8 @@ inline QString lengthInvalid(const QString& name)
 }
 inline QString pdfFailed(const QString& path, const QString& detail)
 {
-    return QStringLiteral("فايل PDF نوشته نشد:\n%1\n%2").arg(QDir::toNativeSeparators(path), detail);
+    return QStringLiteral("فايل PDF نوشته نشد:\n%1\n%2")
+        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
 }
 inline const QString kNoPages = QStringLiteral("گزارش صفحه اي ندارد.");
 inline const QString kPainterFailed = QStringLiteral("شروع چاپ ممكن نشد.");

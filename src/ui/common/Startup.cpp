@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "DesktopInstallerLauncher.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "LeftoverSweep.h"
 #include "QtNetworkStatus.h"
 #include "UserDataSetup.h"
@@ -41,7 +42,7 @@ void installQtTranslation(QApplication& app)
 QString noUserDatabaseText(const QString& path, const QString& detail)
 {
     return QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n%1\n\n%2")
-        .arg(QDir::toNativeSeparators(path), detail);
+        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
 }
 
 QString notWritableText(const QString& path, const QString& detail)
@@ -49,7 +50,7 @@ QString notWritableText(const QString& path, const QString& detail)
     return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
                           "اين فايل تغيير داده نشده است:\n%1\n\n"
                           "اجازه نوشتن در اين فايل و در پوشه آن را بدهيد و برنامه را دوباره اجرا كنيد.\n\n%2")
-        .arg(QDir::toNativeSeparators(path), detail);
+        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ QString userDatabaseErrorText(const QString& path, const QString& detail)
 {
     return QStringLiteral("فايل اطلاعات برنامه قابل استفاده نيست و برنامه بسته مي شود.\n"
                           "اين فايل تغيير داده نشده است:\n%1\n\n%2")
-        .arg(QDir::toNativeSeparators(path), detail);
+        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
 }
 
 }  // namespace Startup

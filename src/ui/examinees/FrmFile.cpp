@@ -5,6 +5,7 @@
 #include "BoxTitles.h"
 #include "ElidedTextTips.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "Placement.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
@@ -43,14 +44,14 @@ QString unreadable()
 {
     return QStringList{QStringLiteral("اين فايل دستكاري شده و يا اشتباه انتخاب شده است"),
                        QStringLiteral(" لطفا فايل اصلي را از سايت دانلود كنيد "), QString(),
-                       QStringLiteral(" آدرس سايت "), u' ' + AppInfo::kMakerWebsite + u' '}
+                       QStringLiteral(" آدرس سايت "), u' ' + Isolate::leftToRight(AppInfo::kMakerWebsite) + u' '}
         .join(u'\n');
 }
 const QString kBadAnswerTitle = QStringLiteral("Error A5");
 QString badAnswer(int item, const QString& value)
 {
     const QString shown = value.size() > 20 ? value.left(20) + QStringLiteral("…") : value;
-    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(shown) + u'\n'
+    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(Isolate::firstStrong(shown)) + u'\n'
            + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
 }
 const QString kImportedTitle = QStringLiteral("ورود اطلاعات");
@@ -373,6 +374,6 @@ void FrmFile::openDownload()
 {
     const QUrl url = UpdateSettings::read().address(AnswerWorkbook::kDownloadPath);
     if (!m_context->dialogs->openUrl(url))
-        m_context->dialogs->message(this, Texts::kUrlFailed + u'\n' + url.toString(), BoxTitles::kError,
-                                    Dialogs::Icon::Warning);
+        m_context->dialogs->message(this, Texts::kUrlFailed + u'\n' + Isolate::leftToRight(url.toString()),
+                                    BoxTitles::kError, Dialogs::Icon::Warning);
 }

@@ -5,6 +5,7 @@
 #include "BackupName.h"
 #include "BoxTitles.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "MainWindow.h"
 #include "Placement.h"
 #include "RestoreStage.h"
@@ -209,7 +210,7 @@ Result<QString> Frmbackup::backupFolder() const
 {
     const QString folder = m_context->paths.backupDir();
     if (!QDir().mkpath(folder))
-        return Status::failure(Texts::kNoBackupFolder.arg(QDir::toNativeSeparators(folder)));
+        return Status::failure(Texts::kNoBackupFolder.arg(Isolate::leftToRight(QDir::toNativeSeparators(folder))));
     return folder;
 }
 

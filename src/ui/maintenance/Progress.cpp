@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "HttpTransfer.h"
 #include "InstallerVerifier.h"
+#include "Isolate.h"
 #include "MainWindow.h"
 #include "Placement.h"
 #include "ThemePainting.h"
@@ -298,8 +299,9 @@ void Progress::acceptInstaller(const QByteArray& signature)
         return;
     }
     if (!m_context->installer->launch(installer)) {
-        m_context->dialogs->message(this, Texts::kLaunchFailed + QLatin1Char('\n') + QDir::toNativeSeparators(installer),
-                                    Texts::kErrorTitle, Dialogs::Icon::Critical);
+        const QString shown = Isolate::leftToRight(QDir::toNativeSeparators(installer));
+        m_context->dialogs->message(this, Texts::kLaunchFailed + QLatin1Char('\n') + shown, Texts::kErrorTitle,
+                                    Dialogs::Icon::Critical);
         backToIdle();
         return;
     }

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DocxWriter.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "LineBreaks.h"
 
 #include <QDir>
@@ -42,13 +43,20 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// A path on a line of its own in a box whose lines read in their own direction: marked, so
+// that it reads left to right whatever letters its folders start with.
+QString shownOnItsLine(const QString& path)
+{
+    return Isolate::leftToRight(shown(path));
+}
+
 }  // namespace
 
 Result<QString> saveAs(const Content& content, const QString& file)
 {
     QString error;
     if (!document(content).save(file, error))
-        return Status::failure(Texts::kNotMade + Texts::kCrLf + shown(file) + Texts::kCrLf + error);
+        return Status::failure(Texts::kNotMade + Texts::kCrLf + shownOnItsLine(file) + Texts::kCrLf + error);
     return file;
 }
 
@@ -56,8 +64,8 @@ Result<QString> save(const Content& content, const AppPaths& paths)
 {
     const QString file = paths.wordExportFile();
     if (!QDir().mkpath(paths.documentsDir)) {
-        return Status::failure(Texts::kNotMade + Texts::kCrLf + shown(file) + Texts::kCrLf + Texts::kNoFolder
-                               + Texts::kCrLf + shown(paths.documentsDir));
+        return Status::failure(Texts::kNotMade + Texts::kCrLf + shownOnItsLine(file) + Texts::kCrLf + Texts::kNoFolder
+                               + Texts::kCrLf + shownOnItsLine(paths.documentsDir));
     }
     return saveAs(content, file);
 }
@@ -76,7 +84,7 @@ void announce(Dialogs& dialogs, QWidget* parent, const QString& path)
                         Dialogs::Direction::LeftToRight);
         return;
     }
-    dialogs.message(parent, Texts::kNoApplication + Texts::kCrLf + Texts::kCrLf + shown(path), Texts::kTitle,
+    dialogs.message(parent, Texts::kNoApplication + Texts::kCrLf + Texts::kCrLf + shownOnItsLine(path), Texts::kTitle,
                     Dialogs::Icon::Information);
 }
 

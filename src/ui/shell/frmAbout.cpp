@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "Placement.h"
 #include "ThemePainting.h"
 #include "Twips.h"
@@ -24,7 +25,8 @@ const QString kProgram = QStringLiteral("نرم افزار  پرسشنامه ن�
 const QString kItemCount = QStringLiteral("تعداد سوالات 160");
 const QString kContact = QStringLiteral("تماس با ما:");
 const QString kCredit = QStringLiteral("ساخته شده براي روانشناسان و مشاوران");
-const QString kMessaging = QStringLiteral("پشتيباني در پيام رسان ها: ") + AppInfo::kSupportPhone;
+const QString kMessaging =
+    QStringLiteral("پشتيباني در پيام رسان ها: ") + Isolate::leftToRight(AppInfo::kSupportPhone);
 const QString kSite = QStringLiteral("سايت:");
 const QString kOk = QStringLiteral("OK");
 }  // namespace Texts
@@ -74,7 +76,8 @@ frmAbout::frmAbout(std::shared_ptr<AppContext> context, QWidget* owner)
     layout->addWidget(addLine(QStringLiteral("Label1(3)"), Texts::kContact));
     layout->addWidget(addLine(QStringLiteral("Label1(1)"), Texts::kCredit));
     layout->addWidget(addLine(QStringLiteral("Label1(5)"), Texts::kMessaging));
-    m_site = addLine(QStringLiteral("Label1(6)"), Texts::kSite + QLatin1Char(' ') + AppInfo::kMakerWebsite);
+    m_site = addLine(QStringLiteral("Label1(6)"),
+                     Texts::kSite + QLatin1Char(' ') + Isolate::leftToRight(AppInfo::kMakerWebsite));
     m_site->setCursor(Qt::PointingHandCursor);
     m_site->installEventFilter(this);
     layout->addWidget(m_site);

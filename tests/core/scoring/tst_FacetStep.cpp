@@ -3,6 +3,7 @@
 
 #include "FacetKey.h"
 #include "FacetStep.h"
+#include "Isolate.h"
 
 #include <QTest>
 
@@ -325,12 +326,14 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<int>("looked");  // base rates looked up before the failure
         // Every item true: 4-2 scores 5, 2B-2 8, 5-3 8, 9-3 6.
+        const QString word = Isolate::firstStrong(QStringLiteral("abc"));
         QTest::newRow("no value for the raw score") << "empty 4-2" << "جدول TVGIRL13 در ستون 4-2 براي Kham=5 مقداري ندارد" << 13;
         QTest::newRow("no column") << "no column 6A-3" << "جدول TVGIRL13 ستون 6A-3 را ندارد" << 20;
         QTest::newRow("no table") << "no table" << "جدول TVGIRL13 در پايگاه مرجع نيست" << 0;
-        QTest::newRow("a word in 2B-2") << "word 2B-2" << "جدول TVGIRL13 در ستون 2B-2 براي Kham=8 عدد ندارد: «abc»" << 7;
-        QTest::newRow("a word in 5-3") << "word 5-3" << "جدول TVGIRL13 در ستون 5-3 براي Kham=8 عدد ندارد: «abc»" << 17;
-        QTest::newRow("a word in 9-3") << "word 9-3" << "جدول TVGIRL13 در ستون 9-3 براي Kham=6 عدد ندارد: «abc»" << 35;
+        const QString noNumber = QStringLiteral("جدول TVGIRL13 در ستون %1 براي Kham=%2 عدد ندارد: «%3»");
+        QTest::newRow("a word in 2B-2") << "word 2B-2" << noNumber.arg(QStringLiteral("2B-2")).arg(8).arg(word) << 7;
+        QTest::newRow("a word in 5-3") << "word 5-3" << noNumber.arg(QStringLiteral("5-3")).arg(8).arg(word) << 17;
+        QTest::newRow("a word in 9-3") << "word 9-3" << noNumber.arg(QStringLiteral("9-3")).arg(6).arg(word) << 35;
         QTest::newRow("no TafTavr row") << "no text 7" << "جدول TafTavr براي ID=7 متني ندارد" << 36;
         QTest::newRow("no text of a counted item") << "no item 43" << "جدول QUS براي ID=43 متني ندارد" << 36;
     }

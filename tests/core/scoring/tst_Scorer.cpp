@@ -1,5 +1,6 @@
 #include "BaseRateRules.h"
 #include "FacetKey.h"
+#include "Isolate.h"
 #include "ScaleKey.h"
 #include "Scorer.h"
 #include "NumberText.h"
@@ -146,7 +147,8 @@ RunMessage expectedMessage(const QString& code, const ScoringInput& input)
         return RunMessage{RunMessage::Kind::Notice, RunMessage::Icon::None, kNoticeTitle, text};
     };
     if (code == QLatin1String("unanswered"))
-        return note(kName + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + listOf(input));
+        return note(Isolate::firstStrong(kName) + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n")
+                    + listOf(input));
     // The texts spelled out in full, every blank and line break as the user sees it.
     if (code == QLatin1String("limit"))
         return warn(QStringLiteral("به دليل تعداد سوالات بدون پاسخ، پروفايل معتبر نمي باشد\r\n\r\n") + listOf(input));

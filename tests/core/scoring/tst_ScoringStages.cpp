@@ -1,3 +1,4 @@
+#include "Isolate.h"
 #include "ReferenceTables.h"
 #include "ScoreSheet.h"
 #include "ScoringStages.h"
@@ -95,7 +96,8 @@ private slots:
         QTest::newRow("no column Y") << NormTable::kYColumn << 7 << QString() << true
                                      << QStringLiteral("جدول Pesar13 ستون Y را ندارد");
         QTest::newRow("text that is no number") << int(S1) << 3 << QStringLiteral("abc") << false
-                                                << QStringLiteral("جدول Pesar13 در ستون 1 براي Kham=3 عدد ندارد: «abc»");
+                                                << QStringLiteral("جدول Pesar13 در ستون 1 براي Kham=3 عدد ندارد: «%1»")
+                                                       .arg(Isolate::firstStrong(QStringLiteral("abc")));
     }
     void missingNormValueStopsTheLookup()
     {

@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "Fonts.h"
+#include "Isolate.h"
 #include "PdfText.h"
 #include "Report.h"
 
@@ -148,15 +149,18 @@ private slots:
         QFETCH(QByteArray, json);
         const auto parsed = ReportTemplate::parse(json, QStringLiteral("TORV.fr3"));
         QVERIFY(!parsed.ok());
-        QVERIFY2(parsed.error().contains(QStringLiteral("قالب گزارش «TORV.fr3» معتبر نيست")), qPrintable(parsed.error()));
+        const QString named =
+            QStringLiteral("قالب گزارش «%1» معتبر نيست: ").arg(Isolate::leftToRight(QStringLiteral("TORV.fr3")));
+        QVERIFY2(parsed.error().startsWith(named), qPrintable(parsed.error()));
     }
 
     void missingTemplateFileNamesThePath()
     {
         const auto loaded = Report::load(QStringLiteral("/no/such/folder/TORV1.fr3"));
         QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error().contains(QStringLiteral("«TORV1.fr3» پيدا نشد")), qPrintable(loaded.error()));
-        QVERIFY(loaded.error().contains(QStringLiteral("/no/such/folder/TORV1.fr3")));
+        QCOMPARE(loaded.error(), QStringLiteral("قالب گزارش «%1» پيدا نشد:\n%2")
+                                     .arg(Isolate::leftToRight(QStringLiteral("TORV1.fr3")),
+                                          Isolate::leftToRight(QStringLiteral("/no/such/folder/TORV1.fr3"))));
     }
 
     void objectsAreSetByNameAndKind()
@@ -169,7 +173,8 @@ private slots:
 
         const Status missing = report.setMemoText(QStringLiteral("Memo71"), QStringLiteral("3"));
         QVERIFY(!missing.ok());
-        QCOMPARE(missing.error(), QStringLiteral("قالب گزارش «test.fr3» شيئي به نام «Memo71» ندارد."));
+        QCOMPARE(missing.error(), QStringLiteral("قالب گزارش «%1» شيئي به نام «Memo71» ندارد.")
+                                      .arg(Isolate::leftToRight(QStringLiteral("test.fr3"))));
         QVERIFY(!report.setPicture(QStringLiteral("Nowhere"), QImage(2, 2, QImage::Format_RGB32)).ok());
         QVERIFY(!report.setShapeLength(QStringLiteral("Nowhere"), 1).ok());
 

@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "Isolate.h"
 #include "TestEnv.h"
 #include "UserDataSetup.h"
 
@@ -78,7 +79,8 @@ private Q_SLOTS:
                                             shortIntervals());
         QVERIFY(!context.ok());
         QVERIFY(context.error().contains(QStringLiteral("قابل استفاده نيست")));
-        QVERIFY(context.error().contains(QStringLiteral("اين فايل تغيير داده نشده است:\n") + paths.userDatabase()));
+        const QString shown = Isolate::leftToRight(QDir::toNativeSeparators(paths.userDatabase()));
+        QVERIFY(context.error().contains(QStringLiteral("اين فايل تغيير داده نشده است:\n") + shown + u'\n'));
         QCOMPARE(digest(paths.userDatabase()), before);
         QCOMPARE(QFileInfo(paths.userDatabase()).size(), qint64(content.size()));
     }
@@ -95,7 +97,8 @@ private Q_SLOTS:
                                             shortIntervals());
         QVERIFY(!context.ok());
         QVERIFY(context.error().startsWith(QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n")
-                                           + QDir::toNativeSeparators(paths.userDatabase()) + u'\n'));
+                                           + Isolate::leftToRight(QDir::toNativeSeparators(paths.userDatabase()))
+                                           + u'\n'));
         QVERIFY(!context.error().contains(QStringLiteral("تغيير داده نشده")));
         QVERIFY(!QFile::exists(paths.userDatabase()));
     }

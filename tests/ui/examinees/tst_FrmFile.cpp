@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "FrmFile.h"
+#include "Isolate.h"
 #include "TestEnv.h"
 #include "UpdateSettings.h"
 #include "WorkbookFixtures.h"
@@ -33,7 +34,7 @@ QString unreadableText()
                           " لطفا فايل اصلي را از سايت دانلود كنيد \n"
                           "\n"
                           " آدرس سايت \n ")
-           + AppInfo::kMakerWebsite + u' ';
+           + Isolate::leftToRight(AppInfo::kMakerWebsite) + u' ';
 }
 
 using Shown = FakeDialogs::Shown;
@@ -302,7 +303,7 @@ private Q_SLOTS:
                                << QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»\n"
                                                  "پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.")
                                       .arg(item)
-                                      .arg(shown)
+                                      .arg(Isolate::firstStrong(shown))
                                << Icon::Warning;
         };
         badAnswer("answer 3", 42, CellValue::ofNumber(3), QStringLiteral("3"));
@@ -457,6 +458,15 @@ private Q_SLOTS:
                  (QList<QUrl>{QUrl(AppInfo::kDefaultUpdateHost + QStringLiteral("/Soft/torv/TORV-160-Excel.zip")),
                               QUrl(QStringLiteral("http://127.0.0.1:8080/Soft/torv/TORV-160-Excel.zip"))}));
         QVERIFY(f.env.dialogs->shown.isEmpty());
+
+        // Nothing on the desktop opens it: the box names the address, left to right.
+        f.env.dialogs->openUrlSucceeds = false;
+        QTest::mouseClick(f.download, Qt::LeftButton);
+        QCOMPARE(f.env.dialogs->shown.size(), 1);
+        QCOMPARE(f.env.dialogs->shown[0].text,
+                 QStringLiteral("باز كردن آدرس دانلود ممكن نشد.\n")
+                     + Isolate::leftToRight(QStringLiteral("http://127.0.0.1:8080/Soft/torv/TORV-160-Excel.zip")));
+        QCOMPARE(f.env.dialogs->shown[0].icon, Icon::Warning);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Frmbackup.h"
+#include "Isolate.h"
 #include "ShellFixture.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ void TstBackupDiskFull::backupFailureNamesItsCause_data()
     const QString full = QStringLiteral("جاي خالي روي ديسک کافي نيست و فايل نوشته نشد:\n%1");
     QTest::addColumn<qint64>("room");
     QTest::addColumn<int>("failure");
-    QTest::addColumn<QString>("cause");  // %1: the target
+    QTest::addColumn<QString>("cause");  // %1: the target, marked to read left to right
     QTest::newRow("full disk, no room at all") << qint64(0) << SQLITE_FULL << full;
     QTest::newRow("full disk, room for part of the copy") << qint64(3 * 4096) << SQLITE_FULL << full;
     QTest::newRow("a write that fails") << qint64(3 * 4096) << SQLITE_IOERR_WRITE << QStringLiteral("disk I/O error");
@@ -111,7 +112,8 @@ void TstBackupDiskFull::backupFailureNamesItsCause()
     }
 
     const FakeDialogs::Shown& box = f.env->dialogs->shown.constLast();
-    QCOMPARE(box.text, QStringLiteral("اشکال در ايجاد نسخه پشتيباني\r\n") + cause.arg(QDir::toNativeSeparators(target)));
+    QCOMPARE(box.text, QStringLiteral("اشکال در ايجاد نسخه پشتيباني\r\n")
+                           + cause.arg(Isolate::leftToRight(QDir::toNativeSeparators(target))));
     QCOMPARE(box.icon, Dialogs::Icon::Critical);
     QFile older(target);
     QVERIFY(older.open(QIODevice::ReadOnly));

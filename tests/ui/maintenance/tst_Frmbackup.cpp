@@ -1,5 +1,6 @@
 #include "Frmbackup.h"
 #include "FrmTest.h"
+#include "Isolate.h"
 #include "ListGrid.h"
 #include "RestoreStage.h"
 #include "ShellFixture.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void defaultName();
     void defaultNameKeepsTheOpeningDateWithTheLastTickTime();
     void pickersStartInTheBackupFolder();
+    void pickersSayWhenTheBackupFolderCannotBeMade();
     void emptyBoxesWarn();
     void backupAndTheReplaceQuestion();
     void backupFailuresShowTheReason();
@@ -274,6 +276,26 @@ void TstFrmbackup::pickersStartInTheBackupFolder()
     QCOMPARE(f.env->dialogs->shown.size(), 0);
 }
 
+void TstFrmbackup::pickersSayWhenTheBackupFolderCannotBeMade()
+{
+    BackupWindow f;
+    QVERIFY(QDir().mkpath(QFileInfo(f.backupDir()).absolutePath()));
+    QFile blocking(f.backupDir());  // a file where the folder belongs
+    QVERIFY(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    for (const QString& picker : {QStringLiteral("b1"), QStringLiteral("b2")}) {
+        f.env->dialogs->shown.clear();
+        f.click(f.w, picker);
+        QCOMPARE(f.env->dialogs->shown.size(), 1);
+        expectBox(f.lastBox(),
+                  QStringLiteral("پوشه پشتيبان ساخته نشد: ")
+                      + Isolate::leftToRight(QDir::toNativeSeparators(f.backupDir())),
+                  QStringLiteral("Error"), Icon::Warning);
+    }
+    QVERIFY(f.env->dialogs->fileRequests.isEmpty());
+    QVERIFY(QFileInfo(f.backupDir()).isFile());
+}
+
 void TstFrmbackup::emptyBoxesWarn()
 {
     BackupWindow f;
@@ -335,6 +357,10 @@ void TstFrmbackup::backupFailuresShowTheReason()
         QCOMPARE(f.lastBox().icon, Icon::Critical);
         QCOMPARE(contents(f.env->db().db()), before);
     }
+    // The missing folder is named as it was typed, left to right inside the sentence.
+    f.backupTo(f.inBackupDir(QStringLiteral("missing/b.Torv")));
+    QCOMPARE(f.lastBox().text, kCopyFailed + QStringLiteral("پوشه مقصد وجود ندارد: ")
+                                   + Isolate::leftToRight(f.inBackupDir(QStringLiteral("missing"))));
     QCOMPARE(f.userFiles(), QStringList{QStringLiteral("Torv.mdb")});
 }
 
@@ -494,8 +520,10 @@ void TstFrmbackup::restoreAnsweredNoOrFromNowhere()
     f.press("VisualButtonEx3");
     expectBox(f.lastBox(), QStringLiteral("عدم موفقيت در بازيابي اطلاعات "), kTitle, Icon::None);
 
+    // A bare name stands for a file in the backup folder; the box names that file.
     f.restoreFrom(QStringLiteral("nowhere.Torv"));
-    QVERIFY2(f.lastBox().text.startsWith(kCopyFailed), qPrintable(f.lastBox().text));
+    QCOMPARE(f.lastBox().text, kCopyFailed + QStringLiteral("فايل انتخاب شده پيدا نشد: ")
+                                   + Isolate::leftToRight(f.inBackupDir(QStringLiteral("nowhere.Torv"))));
     QCOMPARE(f.lastBox().icon, Icon::Critical);
     QCOMPARE(contents(f.env->db().db()), before);
     QCOMPARE(f.userFiles(), QStringList{QStringLiteral("Torv.mdb")});
@@ -600,7 +628,7 @@ void TstFrmbackup::restoreWithoutRoomIsRefusedUpFront()
 
     f.restoreFrom(source);
     QVERIFY2(f.lastBox().text.startsWith(QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه ") +
-                                         QFileInfo(f.env->db().path()).absolutePath()),
+                                         Isolate::leftToRight(QFileInfo(f.env->db().path()).absolutePath()) + u' '),
              qPrintable(f.lastBox().text));
     QCOMPARE(f.lastBox().icon, Icon::Warning);
     QVERIFY(!asked);

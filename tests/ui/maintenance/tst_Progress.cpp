@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "HttpTestServer.h"
+#include "Isolate.h"
 #include "Progress.h"
 #include "TestEnv.h"
 #include "UpdateSettings.h"
@@ -443,7 +444,8 @@ void TstProgress::installerTheDesktopCannotStart()
     const QStringList texts = f.env.dialogs->takeTexts();
     QCOMPARE(texts.size(), 2);
     QCOMPARE(texts[0], kSuccess);
-    QCOMPARE(texts[1], QStringLiteral("اجراي فايل نصب ممكن نشد:\n") + QDir::toNativeSeparators(f.installerFile()));
+    QCOMPARE(texts[1], QStringLiteral("اجراي فايل نصب ممكن نشد:\n")
+                           + Isolate::leftToRight(QDir::toNativeSeparators(f.installerFile())));
     QCOMPARE(f.env.dialogs->quitCalls, 0);
     QVERIFY(!f.env.context->windows->ending());
     QVERIFY(QFile::exists(f.installerFile()));  // the user may start it by hand

@@ -1,6 +1,7 @@
 #include "FrmProfile2.h"
 
 #include "InterpretationText.h"
+#include "Isolate.h"
 #include "MainWindow.h"
 #include "NumberText.h"
 #include "PersonalityCode.h"
@@ -342,7 +343,8 @@ void tst_FrmProfile2::failedSaveShowsAnError_data()
         << QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE OF \"Taf\" ON \"IDE\" BEGIN SELECT RAISE(ABORT, 'kept'); END")
         << QStringLiteral("kept");
     QTest::newRow("the examinee's row is gone") << QStringLiteral("DELETE FROM \"IDE\" WHERE \"Code\" = '1'")
-                                                << QStringLiteral("آزمودني با كد 1 در فهرست آزمودني ها نيست.");
+                                                << QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.")
+                                                       .arg(Isolate::firstStrong(QStringLiteral("1")));
 }
 
 void tst_FrmProfile2::failedSaveShowsAnError()

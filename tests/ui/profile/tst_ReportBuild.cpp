@@ -1,6 +1,7 @@
 // The profile report and the facet report built from plain values on the installed templates,
 // the request that shows them, and the PDF a reader gets.
 
+#include "Isolate.h"
 #include "PdfText.h"
 #include "ReportBuild.h"
 #include "ReportForm.h"
@@ -335,10 +336,13 @@ private slots:
         QTemporaryDir empty;
         const auto profile = ReportBuild::profileReport(empty.path(), ReportSamples::values());
         QVERIFY(!profile.ok());
-        QVERIFY2(profile.error().contains(QStringLiteral("«TORV1.fr3» پيدا نشد")), qPrintable(profile.error()));
+        const QString missing = QStringLiteral("«%1» پيدا نشد");
+        QVERIFY2(profile.error().contains(missing.arg(Isolate::leftToRight(QStringLiteral("TORV1.fr3")))),
+                 qPrintable(profile.error()));
         const auto facets = ReportBuild::facetReport(empty.path(), ReportSamples::values(), sampleFacets());
         QVERIFY(!facets.ok());
-        QVERIFY2(facets.error().contains(QStringLiteral("«TORV.fr3» پيدا نشد")), qPrintable(facets.error()));
+        QVERIFY2(facets.error().contains(missing.arg(Isolate::leftToRight(QStringLiteral("TORV.fr3")))),
+                 qPrintable(facets.error()));
     }
 
     // A long saved interpretation runs over several pages; the PDF a reader gets has those

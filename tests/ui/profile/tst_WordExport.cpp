@@ -1,6 +1,7 @@
 #include "DocxPackage.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
+#include "Isolate.h"
 #include "WordExport.h"
 
 #include <QDir>
@@ -145,7 +146,8 @@ private Q_SLOTS:
         }
         QVERIFY(!saved.ok());
         QVERIFY2(saved.error().startsWith(kNotMade), qPrintable(saved.error()));
-        QVERIFY2(saved.error().contains(QDir::toNativeSeparators(target)), qPrintable(saved.error()));
+        QCOMPARE(saved.error().split(QStringLiteral("\r\n")).value(1),
+                 Isolate::leftToRight(QDir::toNativeSeparators(target)));
         if (!earlier.isEmpty()) {
             QCOMPARE(contents(target), earlier);
             QCOMPARE(QDir(paths.documentsDir).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"TORV.docx"});
@@ -154,19 +156,20 @@ private Q_SLOTS:
 
     // The file opens in the desktop's application for it; the closing message names it. Its
     // texts, written for left-to-right order, are shown in that order; the other box is laid out
-    // line by line.
+    // line by line, the path marked to read left to right there.
     void announce_data()
     {
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<Dialogs::Direction>("direction");
+        QTest::addColumn<bool>("marked");
         const QString crlf = QStringLiteral("\r\n");
         QTest::newRow("opened") << true << QStringLiteral(": فايل شما") + crlf + crlf << crlf + crlf + QStringLiteral(". ساخته شد")
-                                << Dialogs::Direction::LeftToRight;
+                                << Dialogs::Direction::LeftToRight << false;
         QTest::newRow("nothing on the desktop opens it")
             << false << QStringLiteral("فايل شما ساخته شد، اما برنامه اي براي باز كردن آن پيدا نشد:") + crlf + crlf << QString()
-            << Dialogs::Direction::PerLine;
+            << Dialogs::Direction::PerLine << true;
     }
 
     void announce()
@@ -175,13 +178,15 @@ private Q_SLOTS:
         QFETCH(QString, lead);
         QFETCH(QString, tail);
         QFETCH(Dialogs::Direction, direction);
+        QFETCH(bool, marked);
         const QString path = m_dir.filePath(QStringLiteral("Documents/TORV.docx"));
         FakeDialogs dialogs;
         dialogs.openUrlSucceeds = opens;
         WordExport::announce(dialogs, nullptr, path);
         QCOMPARE(dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].text, lead + QDir::toNativeSeparators(path) + tail);
+        const QString shown = QDir::toNativeSeparators(path);
+        QCOMPARE(dialogs.shown[0].text, lead + (marked ? Isolate::leftToRight(shown) : shown) + tail);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("پيام"));
         QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Information);
         QCOMPARE(dialogs.shown[0].buttons, Dialogs::Buttons::Ok);

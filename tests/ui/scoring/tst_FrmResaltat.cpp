@@ -1,4 +1,5 @@
 #include "FrmResaltat.h"
+#include "Isolate.h"
 #include "ListGrid.h"
 
 #include "ScaleKey.h"
@@ -152,6 +153,12 @@ Shown notice(const QString& text)
     return {Shown::Kind::Notice, text, QStringLiteral("پيام"), Dialogs::Icon::None, Dialogs::Buttons::Ok};
 }
 
+// The notice that names the examinee and lists the items left unanswered.
+Shown unansweredNotice(const QString& name, const QString& list)
+{
+    return notice(Isolate::firstStrong(name) + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + list);
+}
+
 void compareShown(const QList<Shown>& shown, const QList<Shown>& expected)
 {
     QCOMPARE(shown.size(), expected.size());
@@ -261,7 +268,7 @@ void TestFrmResaltat::pickFillsTheSheetAsTheCoreScores()
     QCOMPARE(w.window.completedRun()->examinee.code, girl.code);
     QCOMPARE(w.window.completedRun()->examinee.datum1, QStringLiteral("1402/08/17"));
     QCOMPARE(w.window.completedRun()->run.profileRows()[3].baseRate, expected.cell(230));
-    compareShown(env.dialogs->shown, {notice(girl.name + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n 5   17  ")),
+    compareShown(env.dialogs->shown, {unansweredNotice(girl.name, QStringLiteral(" 5   17  ")),
                                       notice(kSuccess)});
 
     // The next pick clears the grid, the verdict and the single values at once, and closes
@@ -311,7 +318,7 @@ void TestFrmResaltat::warningsInOrder()
         for (int item : reliability)
             answers[item - 1] = QStringLiteral("1");
         const QString list = listOf(answers);
-        expected = {notice(p.name + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + list),
+        expected = {unansweredNotice(p.name, list),
                     warning(p.name, kNoReliability), warning(p.name, kRawXBelow),
                     warning(p.name, kUnansweredLimit + QStringLiteral("\r\n\r\n") + list), notice(kSuccess)};
     } else if (scenario == QLatin1String("no rows")) {
@@ -319,7 +326,7 @@ void TestFrmResaltat::warningsInOrder()
         answers = AnswerSheet{};
         const QString list = listOf(answers);
         QCOMPARE(list.split(u' ', Qt::SkipEmptyParts).size(), 160);
-        expected = {notice(p.name + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + list),
+        expected = {unansweredNotice(p.name, list),
                     warning(p.name, kRawXBelow),
                     warning(p.name, kUnansweredLimit + QStringLiteral("\r\n\r\n") + list), notice(kSuccess)};
     } else if (scenario == QLatin1String("above")) {
@@ -336,7 +343,7 @@ void TestFrmResaltat::warningsInOrder()
             }
         }
         const QString list = listOf(answers);
-        expected = {notice(p.name + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n") + list),
+        expected = {unansweredNotice(p.name, list),
                     warning(p.name, kUnansweredLimit + QStringLiteral("\r\n\r\n") + list), notice(kSuccess)};
     }
     addExaminee(env, p, rowsMissing ? std::nullopt : std::optional<AnswerSheet>(answers));

@@ -1,12 +1,15 @@
 #include "ShellFixture.h"
 
+#include "AppInfo.h"
 #include "Examinee.h"
 #include "FrmExit.h"
+#include "Isolate.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
 #include <algorithm>
@@ -341,7 +344,9 @@ void TstFrmMain::aboutBox()
     QCOMPARE(text("Label1(7)"), QStringLiteral("نرم افزار  پرسشنامه نوجوانان گارول"));
     QCOMPARE(text("Label1(0)"), QStringLiteral("تعداد سوالات 160"));
     QCOMPARE(text("Label1(3)"), QStringLiteral("تماس با ما:"));
-    QVERIFY(text("Label1(6)").startsWith(QStringLiteral("سايت: ")));
+    QCOMPARE(text("Label1(5)"),
+             QStringLiteral("پشتيباني در پيام رسان ها: ") + Isolate::leftToRight(AppInfo::kSupportPhone));
+    QCOMPARE(text("Label1(6)"), QStringLiteral("سايت: ") + Isolate::leftToRight(AppInfo::kMakerWebsite));
     // The colours of the theme as it is now.
     QCOMPARE(ThemePainting::background(about), paint(kOtherTheme[2]));
     QCOMPARE(ThemePainting::button(about->findChild<QWidget*>(QStringLiteral("cmdOK"))), paint(kOtherTheme[4]));
@@ -352,7 +357,7 @@ void TstFrmMain::aboutBox()
     QVERIFY(f.env->dialogs->openedUrls.isEmpty());
     QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Label1(6)")), Qt::LeftButton);
     QCOMPARE(f.env->dialogs->openedUrls.size(), 1);
-    QVERIFY(text("Label1(6)").endsWith(f.env->dialogs->openedUrls.first().toString()));
+    QCOMPARE(f.env->dialogs->openedUrls.first(), QUrl(AppInfo::kMakerWebsite));
 
     f.click(about, QStringLiteral("cmdOK"));
     QVERIFY(about->isHidden());

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// A value put into a Persian text, marked as a unit of its own for the bidirectional layout
+// of the text around it. Without the marks the pieces of a path take their places from the
+// Persian words beside them: "/home/clinic/پوشه/a.Torv" inside a Persian sentence comes out
+// with its pieces out of order and its "/" at the wrong end.
+//
+// Inside the marks the value is laid out by itself, and nothing of it reaches the text around
+// it: an isolate ends every embedding and override the value opens, so a file named with a
+// right-to-left override leaves the message as it reads. Each line of a value is marked on its
+// own, since a message box lays out every line by itself; the marked lines are parted by a line
+// feed. An empty value, or an empty line of one, stays without marks.
+namespace Isolate {
+
+// A path, a folder, a file name or an address: left to right, in the order typed, whatever
+// letters its pieces hold.
+QString leftToRight(const QString& value);
+
+// A value of either direction (a code, a cell's value, a library's error text): in the
+// direction of its own first strong letter, so that "A12" and a Persian value both read as
+// they were typed.
+QString firstStrong(const QString& value);
+
+}  // namespace Isolate

@@ -1,0 +1,125 @@
+// Values marked for the Persian text around them: laid out as a message box lays out its
+// lines, they read as typed, and nothing in them moves the words around them.
+
+#include "BoxLayout.h"
+#include "Isolate.h"
+
+#include <QTest>
+
+namespace {
+
+enum class Mark { LeftToRight, FirstStrong };
+
+QString marked(Mark mark, const QString& value)
+{
+    return mark == Mark::LeftToRight ? Isolate::leftToRight(value) : Isolate::firstStrong(value);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Mark)
+
+class TestIsolate : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachLineMarkedAndNoEmptyOne_data();
+    void eachLineMarkedAndNoEmptyOne();
+    void valuesReadAsTyped_data();
+    void valuesReadAsTyped();
+    void ownControlsStayInside_data();
+    void ownControlsStayInside();
+};
+
+void TestIsolate::eachLineMarkedAndNoEmptyOne_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("leftToRight");
+    QTest::addColumn<QString>("firstStrong");
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("one line") << QStringLiteral("a.Torv") << QStringLiteral("\u2066a.Torv\u2069")
+                              << QStringLiteral("\u2068a.Torv\u2069");
+    // A box lays out each line by itself: a mark left open on one line would not reach the next.
+    QTest::newRow("lines, one of them empty")
+        << QStringLiteral("disk I/O error\r\n\r\nکد 3")
+        << QStringLiteral("\u2066disk I/O error\u2069\n\n\u2066کد 3\u2069")
+        << QStringLiteral("\u2068disk I/O error\u2069\n\n\u2068کد 3\u2069");
+}
+
+void TestIsolate::eachLineMarkedAndNoEmptyOne()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, leftToRight);
+    QFETCH(QString, firstStrong);
+    QCOMPARE(Isolate::leftToRight(value), leftToRight);
+    QCOMPARE(Isolate::firstStrong(value), firstStrong);
+}
+
+void TestIsolate::valuesReadAsTyped_data()
+{
+    QTest::addColumn<QString>("message");  // %1: the value
+    QTest::addColumn<Mark>("mark");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("pieces");  // as they must stand, left to right
+    const QString missing = QStringLiteral("فايل انتخاب شده پيدا نشد: %1");
+    const QString code = QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.");
+
+    QTest::newRow("a path with a Persian folder, mid-line")
+        << missing << Mark::LeftToRight << QStringLiteral("/home/clinic/پوشه من/backup 1403.Torv")
+        << QStringList{"home", "پوشه من", "backup", "1403", "فايل"};
+    QTest::newRow("a Latin path keeps its leading slash")
+        << missing << Mark::LeftToRight << QStringLiteral("/home/clinic/backup.Torv")
+        << QStringList{"/", "home", "clinic", "backup", "فايل"};
+    QTest::newRow("a relative name starting in Persian, on its own line")
+        << QStringLiteral("%1") << Mark::LeftToRight << QStringLiteral("پشتيبان/backup.Torv")
+        << QStringList{"پشتيبان", "backup"};
+    QTest::newRow("a code A12 inside a Persian line")
+        << code << Mark::FirstStrong << QStringLiteral("A12") << QStringList{"فهرست", "A", "12", "كد"};
+    QTest::newRow("numbers apart") << code << Mark::FirstStrong << QStringLiteral("12 34")
+                                   << QStringList{"فهرست", "12", "34", "كد"};
+    // Persian first, it reads right to left, where a left-to-right mark would turn it round.
+    QTest::newRow("a Persian value with a code in it")
+        << code << Mark::FirstStrong << QStringLiteral("پرونده A12") << QStringList{"فهرست", "A12", "پرونده", "كد"};
+}
+
+void TestIsolate::valuesReadAsTyped()
+{
+    QFETCH(QString, message);
+    QFETCH(Mark, mark);
+    QFETCH(QString, value);
+    QFETCH(QStringList, pieces);
+    QString where;
+    QVERIFY2(BoxLayout::standInOrder(message.arg(marked(mark, value)), pieces, &where), qPrintable(where));
+}
+
+void TestIsolate::ownControlsStayInside_data()
+{
+    QTest::addColumn<Mark>("mark");
+    QTest::addColumn<QString>("value");
+    const QList<std::pair<const char*, QString>> values = {
+        {"a right-to-left override", QStringLiteral("ab\u202Ecd.Torv")},
+        {"a closing isolate of its own, then an override", QStringLiteral("ab\u2069\u202Ecd.Torv")},
+        {"an isolate left open", QStringLiteral("ab\u2067cd.Torv")},
+        {"an embedding left open", QStringLiteral("ab\u202Bcd.Torv")},
+    };
+    for (const auto& [name, value] : values) {
+        QTest::addRow("left to right, %s", name) << Mark::LeftToRight << value;
+        QTest::addRow("first strong, %s", name) << Mark::FirstStrong << value;
+    }
+}
+
+// A file named with direction controls: the sentence around it, its number too, stays as it
+// reads, and the name stays between the words it was put between.
+void TestIsolate::ownControlsStayInside()
+{
+    QFETCH(Mark, mark);
+    QFETCH(QString, value);
+    const QString message =
+        QStringLiteral("در پوشه %1 دست کم 250 مگابايت لازم است.").arg(marked(mark, value));
+    QString where;
+    QVERIFY2(BoxLayout::standInOrder(message, {"لازم", "مگابايت", "2", "0", "دست کم", "ab", "پوشه"}, &where),
+             qPrintable(where));
+    QVERIFY2(BoxLayout::standInOrder(message, {"دست کم", "cd", "پوشه"}, &where), qPrintable(where));
+}
+
+QTEST_MAIN(TestIsolate)
+#include "tst_Isolate.moc"
