@@ -123,8 +123,8 @@ QString unclosedSide(const QStringList& names)
 }
 
 // What shows that an open file has been written: its size, its times, and the change counter
-// that SQLite stamps into the header on every commit. Read from the descriptor, so that a file
-// renamed over the path meanwhile does not count.
+// that SQLite stamps into the header on every commit. Read from the descriptor: the file that
+// the copy reads, whatever the path names meanwhile.
 RestoreStage::SourceState stateOf(int fd)
 {
     RestoreStage::SourceState state;
@@ -202,7 +202,6 @@ Result<std::unique_ptr<RestoreStage>> RestoreStage::start(const QString& source,
     if (!stage->m_source.open(QIODevice::ReadOnly))
         return stage->fail(Fault::Copy, lines(Texts::kUnreadable, stage->m_source.errorString()));
     stage->m_before = stateOf(stage->m_source.handle());
-    stage->m_expected = stage->m_before.size;
     // SQLite looks for side files beside the name it was given and beside the file it leads to.
     stage->m_sourceNames = QStringList{given};
     if (chosen != given)
@@ -247,7 +246,7 @@ Result<bool> RestoreStage::step()
     }
     // The end of the file: it must not have lost bytes since it was opened, nor been written
     // while it was read, which would make the copy a mixture of two versions.
-    if (m_copied < m_expected)
+    if (m_copied < m_before.size)
         return fail(Fault::Copy, Texts::kShrank);
     if (stateOf(m_source.handle()) != m_before)
         return fail(Fault::Copy, Texts::kChanged + QLatin1Char('\n') + Texts::kUnchanged);

@@ -92,7 +92,6 @@ private:
     QStringList m_sourceNames;  // the chosen file's path as given, and as its links resolve
     SourceState m_before;       // the chosen file as it was opened
     QString m_unclosed;  // a side file of the chosen file, seen when the copy began or ended
-    qint64 m_expected = 0;
     qint64 m_copied = 0;
     bool m_complete = false;
     bool m_installed = false;

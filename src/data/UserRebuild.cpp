@@ -34,7 +34,6 @@ const QString kNotWritten = QStringLiteral("فايل تازه اطلاعات د�
 const QString kNotSound = QStringLiteral("فايل تازه اطلاعات در پوشه %1 سالم نوشته نشد.");
 const QString kNotStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
                                          "مي پذيرد که در خود فايل ذخيره شده است.");
-const QString kView = QStringLiteral("نما");
 const QString kVirtual = QStringLiteral("جدول مجازي");
 const QString kHasView = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
 const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به انتهاي محدوده نزديک است و براي آزمودني هاي "
@@ -416,9 +415,7 @@ Outcome checkStored(QSqlDatabase from)
         const QString kind = query.value(2).toString();
         if (kind == QLatin1String("table"))
             continue;  // stored, with row numbers or without
-        const QString kindText = kind == QLatin1String("view")      ? Texts::kView
-                                 : kind == QLatin1String("virtual") ? Texts::kVirtual
-                                                                    : kind;
+        const QString kindText = kind == QLatin1String("virtual") ? Texts::kVirtual : kind;
         return {Fault::Refused, Texts::kNotStored.arg(name, kindText), {}};
     }
     return {};

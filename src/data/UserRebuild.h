@@ -32,10 +32,10 @@ struct Outcome {
 Outcome checkNoView(QSqlDatabase from);
 
 // Whether each of the program's tables, and SQLite's numbering table where the file has one,
-// is a table whose rows the file stores. A view or a virtual table under one of those names
-// makes its rows when read, without end or joined many times over; it is refused, as is
-// anything else that is not such a table. Reads no row, so it can come before anything that
-// does.
+// is a table whose rows the file stores. A virtual table under one of those names makes its
+// rows when read, without end or joined many times over; it is refused, as is anything else
+// that is not such a table (views are refused before, by checkNoView, since asking about the
+// tables compiles them). Reads no row, so it can come before anything that does.
 Outcome checkStored(QSqlDatabase from);
 
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
