@@ -9,7 +9,8 @@
 
 #include <sqlite3.h>
 
-Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode mode, int* failureCode)
+Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode mode, int* failureCode,
+                                                     const std::function<void(sqlite3*)>& beforeFirstRead)
 {
     const auto failed = [failureCode](const QSqlError& error) {
         if (failureCode)
@@ -32,6 +33,8 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString& path, Mode m
     sqlite3* handle = Sql::handleOf(db);
     if (mode == Mode::Untrusted && sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
         return Status::failure(QString::fromUtf8(sqlite3_errmsg(handle)));
+    if (beforeFirstRead)
+        beforeFirstRead(handle);
     // SQLite opens lazily; a file that is not a database fails only on first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))

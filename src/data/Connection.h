@@ -5,7 +5,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+struct sqlite3;
 
 // One named SQLite connection to one file, closed and removed with this object.
 class Connection {
@@ -19,7 +22,10 @@ public:
     };
 
     // failureCode, when given, receives SQLite's result code of a failure (0 where it gave none).
-    static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode, int* failureCode = nullptr);
+    // beforeFirstRead, when given, sets up the connection before anything of the file is read,
+    // its schema included.
+    static Result<std::shared_ptr<Connection>> open(const QString& path, Mode mode, int* failureCode = nullptr,
+                                                    const std::function<void(sqlite3*)>& beforeFirstRead = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

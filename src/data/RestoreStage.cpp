@@ -7,6 +7,7 @@
 #include "UserDatabase.h"
 #include "UserRebuild.h"
 #include "UserSchema.h"
+#include "WorkBudget.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,10 +36,15 @@ const QString kOldFormat = QStringLiteral("اين فايل پشتيبان نسخ
                                          "قابل بازيابي نيست.");
 const QString kNotDatabase = QStringLiteral("فايل انتخاب شده پايگاه داده نيست.");
 const QString kIncomplete = QStringLiteral("فايل انتخاب شده ناقص است: اندازه آن با آنچه سرآيندش مي گويد نمي خواند.");
-const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
 // The path on a line of its own, where it reads left to right.
 const QString kUnclosed = QStringLiteral("برنامه اي که فايل انتخاب شده را نوشته، آن را درست نبسته است و بخشي از "
                                          "اطلاعات آن هنوز در اين فايل کنار آن مانده است:\n%1");
+const QString kSideUnreadable = QStringLiteral("اين فايل کنار فايل انتخاب شده خوانده نشد، پس معلوم نيست که بخشي از "
+                                               "اطلاعات فايل انتخاب شده در آن مانده است يا نه:\n%1");
+const QString kOverBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي خواهد؛ "
+                                           "چنين فايلي پشتيبان اين برنامه نيست.");
+const QString kBeyondSizes = QStringLiteral("تعريف جدول هاي فايل انتخاب شده بسيار بزرگتر از جدول هاي اين برنامه است؛ "
+                                            "چنين فايلي پشتيبان اين برنامه نيست.");
 const QString kUnchanged = QStringLiteral("اطلاعات فعلي برنامه تغيير نکرده است.");
 const QString kNotChecked = QStringLiteral("فايل پشتيبان هنوز بررسي نشده است.");
 const QString kNoRoom = QStringLiteral("فضاي خالي ديسک براي بازيابي کافي نيست: در پوشه %1 دست کم %2 مگابايت لازم "
@@ -84,40 +90,67 @@ QString headerProblem(const QString& path)
     return {};
 }
 
-// The first bytes of the regular file at path, none when there is no such file. Opened so that
-// nothing else under that name (a pipe, a device) can keep the open waiting; what it is, is
-// then asked of the open descriptor.
-std::optional<QByteArray> regularFileHead(const QString& path, qsizetype bytes)
+// What is under a side file's name: nothing; something SQLite never writes there, passed over;
+// a regular file, whose first bytes are read; or something the system would not let the
+// program look at, which might hold part of the chosen file.
+struct SideLook {
+    enum Kind { Absent, Regular, Unreadable } kind = Absent;
+    QByteArray head;
+};
+
+// Looked at with stat first, then opened so that nothing that took the file's place meanwhile
+// (a pipe, a device) can keep the open waiting; what was opened is asked again.
+SideLook lookAt(const QString& path, qsizetype bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> head;
+    const QByteArray name = QFile::encodeName(path);
     struct stat kind {};
-    if (::fstat(fd, &kind) == 0 && S_ISREG(kind.st_mode)) {
-        head = QByteArray(bytes, '\0');
-        const ssize_t got = ::pread(fd, head->data(), size_t(bytes), 0);
-        head->resize(std::max<ssize_t>(0, got));
+    if (::stat(name.constData(), &kind) != 0)
+        return {errno == ENOENT ? SideLook::Absent : SideLook::Unreadable, {}};
+    if (!S_ISREG(kind.st_mode))
+        return {};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno == ENOENT ? SideLook::Absent : SideLook::Unreadable, {}};
+    SideLook look{SideLook::Unreadable, {}};
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0) {
+        if (S_ISREG(opened.st_mode)) {
+            look.head = QByteArray(bytes, '\0');
+            const ssize_t got = ::pread(fd, look.head.data(), size_t(bytes), 0);
+            if (got >= 0) {
+                look.kind = SideLook::Regular;
+                look.head.resize(got);
+            }
+        } else {
+            look.kind = SideLook::Absent;
+        }
     }
     ::close(fd);
-    return head;
+    return look;
 }
 
 // A side file in which SQLite keeps changes to a database until the program writing it closes
 // it properly: a write-ahead log with frames in it, or a journal that SQLite would play back (one
 // that begins with its header). Looked for beside each of the database's names. Only a regular
 // file can be either; anything else under those names is no side file of SQLite's, and is
-// passed over. Empty when there is none.
-QString unclosedSide(const QStringList& names)
+// passed over. A name the system will not let the program look at is told apart: it may hold
+// such changes. Empty when there is none.
+RestoreStage::Side unclosedSide(const QStringList& names)
 {
     static const QByteArray kJournalHeader("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
     for (const QString& name : names) {
         const QString wal = name + QStringLiteral("-wal");
-        if (const auto head = regularFileHead(wal, 1); head && !head->isEmpty())
-            return wal;
+        const SideLook log = lookAt(wal, 1);
+        if (log.kind == SideLook::Unreadable)
+            return {wal, true};
+        if (log.kind == SideLook::Regular && !log.head.isEmpty())
+            return {wal, false};
         const QString journal = name + QStringLiteral("-journal");
-        if (regularFileHead(journal, kJournalHeader.size()) == kJournalHeader)
-            return journal;
+        const SideLook hot = lookAt(journal, kJournalHeader.size());
+        if (hot.kind == SideLook::Unreadable)
+            return {journal, true};
+        if (hot.kind == SideLook::Regular && hot.head == kJournalHeader)
+            return {journal, false};
     }
     return {};
 }
@@ -148,19 +181,18 @@ qint64 megabytes(qint64 bytes)
 }
 
 // The copy's rows, written into the rebuilt file of at most maxBytes.
-UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt, qint64 maxBytes)
+UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt, qint64 maxBytes, WorkBudget& budget,
+                                 const DiskRoom::VolumeOf& volumeOf)
 {
     using UserRebuild::Fault;
     if (const UserRebuild::Outcome noView = UserRebuild::checkNoView(candidate); !noView.ok())
         return noView;
-    if (const Status sound = UserRebuild::structureOf(candidate, true); !sound.ok())
-        return {Fault::Refused, Texts::kDamaged, sound.error()};
-    // Before the first row is read: the schema check counts the settings rows.
-    if (const UserRebuild::Outcome stored = UserRebuild::checkStored(candidate); !stored.ok())
-        return stored;
+    // Before the first row is read: the schema check looks for the settings row.
+    if (const UserRebuild::Outcome tables = UserRebuild::checkTables(candidate); !tables.ok())
+        return tables;
     if (const Status schema = UserSchema::verify(candidate); !schema.ok())
         return {Fault::Refused, schema.error(), {}};
-    return UserRebuild::make(candidate, rebuilt, maxBytes);
+    return UserRebuild::make(candidate, rebuilt, maxBytes, &budget, volumeOf);
 }
 
 }  // namespace
@@ -276,7 +308,7 @@ Status RestoreStage::write(const QByteArray& chunk)
     return Status::success();
 }
 
-Status RestoreStage::rebuild()
+Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
 {
     if (!m_failure.ok())
         return m_failure;
@@ -296,7 +328,8 @@ Status RestoreStage::rebuild()
     if (m_unclosed.isEmpty())
         m_unclosed = unclosedSide(m_sourceNames);
     if (!m_unclosed.isEmpty())
-        return unsound(Texts::kUnclosed.arg(Isolate::leftToRight(m_unclosed)));
+        return unsound((m_unclosed.unreadable ? Texts::kSideUnreadable : Texts::kUnclosed)
+                           .arg(Isolate::leftToRight(m_unclosed.path)));
     if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
         return unsound(problem);
 
@@ -307,13 +340,26 @@ Status RestoreStage::rebuild()
     // A backup of the program's rebuilds to about its own size; far more is no backup of its.
     constexpr qint64 kLeeway = 16 * 1024 * 1024;
     UserRebuild::Outcome outcome;
+    WorkBudget budget(m_budget.value_or(WorkBudget::forFileOf(m_copied)));
     {
-        auto opened = Connection::open(m_staged, Connection::Mode::Untrusted);
+        // The limits and the budget hold from the first read, which parses the file's schema.
+        const auto guard = [&budget](sqlite3* db) {
+            WorkBudget::limitSizes(db);
+            budget.watch(db);
+        };
+        int code = 0;
+        auto opened = Connection::open(m_staged, Connection::Mode::Untrusted, &code, guard);
         if (opened.ok())
-            outcome = rebuildFrom(opened.value()->db(), rebuilt, 2 * m_copied + kLeeway);
+            outcome = rebuildFrom(opened.value()->db(), rebuilt, 2 * m_copied + kLeeway, budget, volumeOf);
         else
-            outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error()};
+            outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error(), code};
     }
+    m_workUsed = budget.used();
+    // Wherever the work was stopped, on either file, and whatever SQLite then said.
+    if (budget.spent())
+        outcome = {UserRebuild::Fault::Refused, Texts::kOverBudget, {}};
+    else if (outcome.fault == UserRebuild::Fault::Refused && WorkBudget::beyondSizes(outcome.code, outcome.library))
+        outcome = {UserRebuild::Fault::Refused, Texts::kBeyondSizes, {}};
     // The rebuilt file takes the database's name only when it passes the checks that the
     // program runs on that file when it opens it, so that nothing it would refuse ever
     // stands there, not even for a moment.

@@ -3,12 +3,14 @@
 #include "DiskRoom.h"
 #include "LockedTemporary.h"
 #include "Result.h"
+#include "WorkBudget.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class UserDatabase;
 
@@ -47,14 +49,22 @@ public:
     Result<bool> step();
 
     // Checks the copy and writes the rebuilt file from it. The chosen file must have been closed
-    // properly (no side file of SQLite's holds part of it), and the copy must be a whole SQLite
-    // file (its size as its header gives it) without views that passes SQLite's quick check,
-    // with every table and column the program names, each a stored table, and rows the
-    // program's tables take, which make no more than twice the file's size and 16 MiB; the
-    // rebuilt file must pass the checks the program runs when it opens its database.
-    // Fault::Unsound when it is not. Works with connections of its own, so it may run on
-    // another thread while nothing else touches this object.
-    Status rebuild();
+    // properly (no side file of SQLite's holds part of it, nor one the program may not read), and
+    // the copy must be a whole SQLite file (its size as its header gives it) without views, with
+    // every table and column the program names, each a stored table without computed columns
+    // that passes SQLite's quick check, and rows the program's tables take, which make no more
+    // than twice the file's size and 16 MiB; the rebuilt file must pass the checks the program
+    // runs when it opens its database. SQLite touches nothing of the copy but those tables and
+    // its schema table, and all it does on either file is bounded (WorkBudget). Fault::Unsound
+    // when it is not. Works with connections of its own, so it may run on another thread while
+    // nothing else touches this object; the work budget counts the CPU time of that thread.
+    // volumeOf tells the rebuilt file's limit from a full disk.
+    Status rebuild(const DiskRoom::VolumeOf& volumeOf = DiskRoom::volumeOf);
+
+    // For tests: the budget in place of the one for the file's size.
+    void setBudget(const WorkBudget::Amounts& budget) { m_budget = budget; }
+    // The work the last rebuild took, as far as the budget saw it.
+    const WorkBudget::Amounts& workUsed() const { return m_workUsed; }
 
     // Puts the rebuilt file in the place of db's file (see UserDatabase::replaceFile).
     Status installInto(UserDatabase& db);
@@ -68,6 +78,13 @@ public:
         qint64 changed = 0;
         quint32 counter = 0;  // SQLite's change counter
         bool operator==(const SourceState&) const = default;
+    };
+    // A side file of the chosen file's that may hold part of it; unreadable when the system
+    // would not let the program look at it.
+    struct Side {
+        QString path;
+        bool unreadable = false;
+        bool isEmpty() const { return path.isEmpty(); }
     };
     const QString& stagedPath() const { return m_staged; }
     const QString& rebuiltPath() const { return m_rebuilt; }
@@ -91,7 +108,9 @@ private:
     qint64 m_chunkBytes;
     QStringList m_sourceNames;  // the chosen file's path as given, and as its links resolve
     SourceState m_before;       // the chosen file as it was opened
-    QString m_unclosed;  // a side file of the chosen file, seen when the copy began or ended
+    Side m_unclosed;  // seen when the copy began or ended
+    std::optional<WorkBudget::Amounts> m_budget;
+    WorkBudget::Amounts m_workUsed;
     qint64 m_copied = 0;
     bool m_complete = false;
     bool m_installed = false;

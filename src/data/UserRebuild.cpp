@@ -6,6 +6,7 @@
 #include "Sql.h"
 #include "SqliteRows.h"
 #include "UserSchema.h"
+#include "WorkBudget.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -32,9 +33,12 @@ const QString kUnreadable = QStringLiteral("جدول %1 از فايل انتخا
 const QString kDiskFull = QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.");
 const QString kNotWritten = QStringLiteral("فايل تازه اطلاعات در پوشه %1 نوشته نشد.");
 const QString kNotSound = QStringLiteral("فايل تازه اطلاعات در پوشه %1 سالم نوشته نشد.");
-const QString kNotStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
+const QString kNotStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست؛ برنامه فقط رديف هايي را "
                                          "مي پذيرد که در خود فايل ذخيره شده است.");
-const QString kVirtual = QStringLiteral("جدول مجازي");
+const QString kComputed = QStringLiteral("در جدول %1 ستون %2 از ستون هاي ديگر ساخته مي شود؛ جدول هاي اين برنامه "
+                                        "چنين ستوني ندارند.");
+const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
+const QString kLongCode = QStringLiteral("در جدول %1 کدي بلندتر از 64 نويسه هست؛ برنامه چنين کدي نمي سازد.");
 const QString kHasView = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
 const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به انتهاي محدوده نزديک است و براي آزمودني هاي "
                                         "تازه شماره کافي نمي ماند.");
@@ -45,6 +49,10 @@ const QString kTooLarge = QStringLiteral("رديف هاي فايل انتخاب 
 const QString kId = QStringLiteral("ID");
 const QString kCode = QStringLiteral("Code");
 const QString kSequence = QStringLiteral("sqlite_sequence");
+
+// The program makes its codes as numbers written as text, 21 characters at the most; no one
+// types one.
+constexpr qsizetype kMostCodeLetters = 64;
 
 // What the program's columns hold, beyond taking any value as their type takes it.
 enum class Rule {
@@ -110,6 +118,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return m_prepared == SQLITE_OK; }
+    int code() const { return m_prepared; }
     sqlite3_stmt* get() const { return m_statement; }
 
 private:
@@ -122,16 +131,58 @@ QString libraryText(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// The other file could not be read: SQLite's text and code go along, so that the caller can
+// tell a statement stopped by a limit or the work budget from a file that is damaged.
+Outcome unreadable(sqlite3* db, const QString& reason, int code)
+{
+    return {Fault::Refused, reason, libraryText(db), code};
+}
+
+// The characters of a text, a character outside the Basic Multilingual Plane counted once.
+qsizetype letters(const QString& text)
+{
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// A value of the row being read, bound without a copy: it holds until the row is left or the
+// value is read in another form, and the insert is done before either.
+void bindAsStored(sqlite3_stmt* write, int parameter, sqlite3_stmt* row, int column)
+{
+    sqlite3_value* value = sqlite3_column_value(row, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(write, parameter, sqlite3_value_int64(value));
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(write, parameter, sqlite3_value_double(value));
+        break;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        sqlite3_bind_text(write, parameter, text, sqlite3_value_bytes(value), SQLITE_STATIC);
+        break;
+    }
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(write, parameter, sqlite3_value_blob(value), sqlite3_value_bytes(value), SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(write, parameter);
+        break;
+    }
+}
+
 class Writer {
 public:
-    Writer(sqlite3* from, sqlite3* to, QString folder) : m_from(from), m_to(to), m_folder(std::move(folder)) {}
+    Writer(sqlite3* from, sqlite3* to, QString folder, DiskRoom::VolumeOf volumeOf)
+        : m_from(from), m_to(to), m_folder(std::move(folder)), m_volumeOf(std::move(volumeOf))
+    {
+    }
 
     Outcome table(const UserSchema::Table& table);
     Outcome sequence();
     Outcome numberLeft();
     Outcome limitTo(qint64 bytes);
     Outcome exec(const QByteArray& sql);
-    Outcome unwritable(int code, const QString& library, sqlite3_int64 rowPages = 0) const;
+    Outcome unwritable(int code, const QString& library) const;
 
 private:
     Outcome refused(const QString& reason, const QString& library = {}) const
@@ -141,13 +192,13 @@ private:
     std::optional<Outcome> breaksRule(const QString& table, const QString& column, Rule rule, sqlite3_stmt* row,
                                       int i) const;
     Outcome insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, int code) const;
-    bool atCeiling(sqlite3_int64 rowPages) const;
-    sqlite3_int64 pagesFor(sqlite3_stmt* row) const;
     sqlite3_int64 pragma(const char* name) const;
 
     sqlite3* m_from;
     sqlite3* m_to;
     QString m_folder;
+    DiskRoom::VolumeOf m_volumeOf;
+    sqlite3_int64 m_pageSize = 0;
 };
 
 Outcome Writer::exec(const QByteArray& sql)
@@ -161,10 +212,10 @@ Outcome Writer::exec(const QByteArray& sql)
 // every older row) would fill the disk; SQLite stops the file at the most pages given here.
 Outcome Writer::limitTo(qint64 bytes)
 {
-    const sqlite3_int64 pageSize = pragma("page_size");
-    if (pageSize <= 0)
+    m_pageSize = pragma("page_size");
+    if (m_pageSize <= 0)
         return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
-    return exec("PRAGMA max_page_count = " + QByteArray::number(std::max<qint64>(1, bytes / pageSize)));
+    return exec("PRAGMA max_page_count = " + QByteArray::number(std::max<qint64>(1, bytes / m_pageSize)));
 }
 
 sqlite3_int64 Writer::pragma(const char* name) const
@@ -175,36 +226,13 @@ sqlite3_int64 Writer::pragma(const char* name) const
     return sqlite3_column_int64(read.get(), 0);
 }
 
-// Whether SQLite refused a page because the file would have more than it may have, rather than
-// because the disk is full: the row that was refused would not have fitted in the pages left.
-// An insert undoes only its own row (see table()), so the transaction is still open to be
-// asked how many pages it holds.
-bool Writer::atCeiling(sqlite3_int64 rowPages) const
+Outcome Writer::unwritable(int code, const QString& library) const
 {
-    if (sqlite3_get_autocommit(m_to))
-        return false;
-    const sqlite3_int64 most = pragma("max_page_count");
-    return most > 0 && pragma("page_count") + rowPages >= most;
-}
-
-// The pages a row of these values may take at most: its bytes over a page's room for them,
-// and a few more for the pages that splitting the table's tree and its index take.
-sqlite3_int64 Writer::pagesFor(sqlite3_stmt* row) const
-{
-    constexpr sqlite3_int64 kSplits = 16;
-    sqlite3_int64 bytes = 0;
-    for (int i = 0; i < sqlite3_column_count(row); ++i) {
-        const int type = sqlite3_column_type(row, i);
-        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_column_bytes(row, i) : 9;
-    }
-    const sqlite3_int64 room = std::max<sqlite3_int64>(512, pragma("page_size") - 64);
-    return bytes / room + 1 + kSplits;
-}
-
-Outcome Writer::unwritable(int code, const QString& library, sqlite3_int64 rowPages) const
-{
+    // SQLite says the same when the disk is full and when the file has reached its most pages;
+    // the volume tells which. Where its room is not known, the disk is taken to be full.
     if ((code & 0xff) == SQLITE_FULL) {
-        if (atCeiling(rowPages))
+        const qint64 room = m_volumeOf(m_folder).free;
+        if (room >= 2 * std::max<sqlite3_int64>(m_pageSize, 512))
             return refused(Texts::kTooLarge);
         return {Fault::Unwritable, Texts::kDiskFull.arg(Isolate::leftToRight(m_folder)), {}};
     }
@@ -250,7 +278,7 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), library);
-        return unwritable(code, library, pagesFor(row));
+        return unwritable(code, library);
     }
 }
 
@@ -268,13 +296,10 @@ Outcome Writer::table(const UserSchema::Table& table)
     const Statement read(m_from, QStringLiteral("SELECT %1 FROM \"main\".%2 NOT INDEXED")
                                      .arg(columns.join(u','), Sql::ident(table.name)));
     if (!read.ok())
-        return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
+        return unreadable(m_from, Texts::kUnreadable.arg(table.name), read.code());
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
-    // A SELECT rather than VALUES: a page refused at the file's limit then undoes this row
-    // alone, where VALUES would undo the whole transaction and leave nothing to tell the limit
-    // from a full disk.
-    Statement write(m_to, QStringLiteral("INSERT INTO %1 (%2) SELECT %3")
+    Statement write(m_to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(Sql::ident(table.name), columns.join(u','), marks.join(u',')));
     if (!write.ok())
         return unwritable(sqlite3_extended_errcode(m_to), libraryText(m_to));
@@ -289,21 +314,26 @@ Outcome Writer::table(const UserSchema::Table& table)
                 const QString code = SqliteRows::text(read.get(), i);
                 if (code.trimmed().isEmpty())
                     return refused(Texts::kEmpty.arg(table.name, table.columns.at(i)));
+                // Refused before it is written: the unique index would read a long key whole
+                // at every later insert.
+                if (letters(code) > kMostCodeLetters)
+                    return refused(Texts::kLongCode.arg(table.name));
                 const QByteArray utf8 = code.toUtf8();
                 sqlite3_bind_text(write.get(), i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
                 continue;
             }
-            // Bound as it is stored; the program's column then takes it as its type takes it.
-            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
             if (auto broken = breaksRule(table.name, table.columns.at(i), rules[size_t(i)], read.get(), i))
                 return *broken;
+            // Bound as it is stored; the program's column then takes it as its type takes it.
+            // Last of all: reading the value in another form would move what is bound.
+            bindAsStored(write.get(), i + 1, read.get(), i);
         }
         if (sqlite3_step(write.get()) != SQLITE_DONE)
             return insertFailed(table, read.get(), sqlite3_extended_errcode(m_to));
         sqlite3_reset(write.get());
     }
     if (stepped != SQLITE_DONE)
-        return refused(Texts::kUnreadable.arg(table.name), libraryText(m_from));
+        return unreadable(m_from, Texts::kUnreadable.arg(table.name), stepped);
     return {};
 }
 
@@ -350,14 +380,34 @@ Outcome Writer::numberLeft()
     return {};
 }
 
+// SQLite's full check of the file written.
+Status soundRebuilt(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
+        return Status::failure(query.lastError().text());
+    QStringList problems;
+    while (query.next()) {
+        const QString line = query.value(0).toString();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    if (!problems.isEmpty())
+        return Status::failure(problems.mid(0, 3).join(QLatin1Char('\n')));
+    return Status::success();
+}
+
 // Fills the empty file at target; its connection is closed on return.
-Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qint64 maxBytes)
+Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qint64 maxBytes, WorkBudget* budget,
+             const DiskRoom::VolumeOf& volumeOf)
 {
     auto connection = Connection::open(target, Connection::Mode::ReadWrite);
     if (!connection.ok())
         return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), connection.error()};
     const QSqlDatabase db = connection.value()->db();
-    Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder);
+    if (budget)
+        budget->watch(Sql::handleOf(db));
+    Writer writer(Sql::handleOf(from), Sql::handleOf(db), folder, volumeOf);
     Outcome outcome = writer.limitTo(maxBytes);
     if (outcome.ok())
         outcome = writer.exec("BEGIN");
@@ -377,8 +427,93 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qi
         outcome = writer.exec("COMMIT");
     if (!outcome.ok())
         return outcome;
-    if (const Status sound = structureOf(db, false); !sound.ok())
+    if (const Status sound = soundRebuilt(db); !sound.ok())
         return {Fault::Unwritable, Texts::kNotSound.arg(Isolate::leftToRight(folder)), sound.error()};
+    return {};
+}
+
+// The tables whose rows come over, and SQLite's numbering table where the file has one.
+QStringList tablesRead()
+{
+    QStringList names;
+    for (const UserSchema::Table& table : UserSchema::tables())
+        names << table.name;
+    return names << kSequence;
+}
+
+// Whether a row of SQLite's schema table makes a table that stores its rows, as SQLite writes
+// it: the type 'table' and a statement that begins "CREATE TABLE" (a virtual table's begins
+// otherwise, however it is written).
+bool madeAsStoredTable(sqlite3_stmt* row)
+{
+    static constexpr QByteArrayView kType("table");
+    static constexpr QByteArrayView kCreate("CREATE TABLE");
+    const QByteArrayView type(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), sqlite3_column_bytes(row, 0));
+    const QByteArrayView sql(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)), sqlite3_column_bytes(row, 1));
+    return type == kType && sql.size() >= kCreate.size() &&
+           qstrnicmp(sql.data(), kCreate.data(), kCreate.size()) == 0;
+}
+
+// Whether the file has the table (SQLite takes a name in either case of its Latin letters),
+// and when it has, that it is one that stores its rows. Only SQLite's schema table is read.
+Outcome findStored(sqlite3* db, const QString& name, bool* found)
+{
+    *found = false;
+    Statement rows(db, QStringLiteral("SELECT \"type\", \"sql\" FROM \"main\".\"sqlite_schema\" "
+                                      "WHERE \"name\" = ?1 COLLATE NOCASE"));
+    if (!rows.ok())
+        return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), rows.code());
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(rows.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        *found = true;
+        if (!madeAsStoredTable(rows.get()))
+            return {Fault::Refused, Texts::kNotStored.arg(name), {}};
+    }
+    if (stepped != SQLITE_DONE)
+        return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), stepped);
+    return {};
+}
+
+// A column computed from others is computed again wherever it is read or checked, and one that
+// reads another twice, in a chain, grows without end. The list of columns computes nothing.
+Outcome checkNotComputed(sqlite3* db, const QString& table)
+{
+    constexpr int kHidden = 6;  // 2 or 3 for a computed column
+    Statement columns(db, QStringLiteral("PRAGMA \"main\".table_xinfo(%1)").arg(Sql::ident(table)));
+    if (!columns.ok())
+        return unreadable(db, Texts::kUnreadable.arg(table), columns.code());
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const int hidden = sqlite3_column_int(columns.get(), kHidden);
+        if (hidden == 2 || hidden == 3)
+            return {Fault::Refused,
+                    Texts::kComputed.arg(table, Isolate::firstStrong(SqliteRows::text(columns.get(), 1))), {}};
+    }
+    if (stepped != SQLITE_DONE)
+        return unreadable(db, Texts::kUnreadable.arg(table), stepped);
+    return {};
+}
+
+// SQLite's quick check of one table and its indexes; the rest of the file is never read, so
+// damage there does no harm.
+Outcome checkStructure(sqlite3* db, const QString& table)
+{
+    Statement check(db, QStringLiteral("PRAGMA \"main\".quick_check(%1)").arg(Sql::ident(table)));
+    if (!check.ok())
+        return unreadable(db, Texts::kDamaged, check.code());
+    QStringList problems;
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const QString line = SqliteRows::text(check.get(), 0);
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    if (stepped != SQLITE_DONE)
+        return unreadable(db, Texts::kDamaged, stepped);
+    if (!problems.isEmpty())
+        return {Fault::Refused, Texts::kDamaged, problems.mid(0, 3).join(QLatin1Char('\n'))};
     return {};
 }
 
@@ -393,61 +528,47 @@ Outcome checkNoView(QSqlDatabase from)
     // tells them all.
     QSqlQuery query(from);
     if (!query.exec(QStringLiteral("SELECT \"name\" FROM \"main\".\"sqlite_schema\" WHERE \"type\" = 'view' LIMIT 1")))
-        return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text()};
+        return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text(),
+                query.lastError().nativeErrorCode().toInt()};
     if (query.next())
         return {Fault::Refused, Texts::kHasView.arg(Isolate::firstStrong(query.value(0).toString())), {}};
     return {};
 }
 
-Outcome checkStored(QSqlDatabase from)
+Outcome checkTables(QSqlDatabase from)
 {
-    QStringList names;
-    for (const UserSchema::Table& table : UserSchema::tables())
-        names << table.name;
-    names << kSequence;
-    for (const QString& name : names) {
-        // Asks the schema only; type 'table' in sqlite_master would also take in virtual tables.
-        QSqlQuery query(from);
-        if (!query.exec(QStringLiteral("PRAGMA main.table_list(%1)").arg(Sql::ident(name))))
-            return {Fault::Refused, Texts::kUnreadable.arg(name), query.lastError().text()};
-        if (!query.next())
-            continue;  // not there: the schema check names a missing table of the program's
-        const QString kind = query.value(2).toString();
-        if (kind == QLatin1String("table"))
-            continue;  // stored, with row numbers or without
-        const QString kindText = kind == QLatin1String("virtual") ? Texts::kVirtual : kind;
-        return {Fault::Refused, Texts::kNotStored.arg(name, kindText), {}};
+    sqlite3* db = Sql::handleOf(from);
+    QStringList present;
+    for (const QString& name : tablesRead()) {
+        bool found = false;
+        if (Outcome stored = findStored(db, name, &found); !stored.ok())
+            return stored;
+        if (found)
+            present << name;  // one missing is named by the schema check
+    }
+    for (const QString& name : present) {
+        if (Outcome computed = checkNotComputed(db, name); !computed.ok())
+            return computed;
+    }
+    for (const QString& name : present) {
+        if (Outcome sound = checkStructure(db, name); !sound.ok())
+            return sound;
     }
     return {};
 }
 
-Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes)
+Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes, WorkBudget* budget,
+             const DiskRoom::VolumeOf& volumeOf)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
         return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), {}};
-    const Outcome outcome = fill(from, target, folder, maxBytes);
+    const Outcome outcome = fill(from, target, folder, maxBytes, budget, volumeOf);
     if (!outcome.ok())
         return outcome;
     if (const Status synced = DurableFile::sync(target); !synced.ok())
         return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), synced.error()};
     return {};
-}
-
-Status structureOf(QSqlDatabase db, bool quick)
-{
-    QSqlQuery query(db);
-    if (!query.exec(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")))
-        return Status::failure(query.lastError().text());
-    QStringList problems;
-    while (query.next()) {
-        const QString line = query.value(0).toString();
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    if (!problems.isEmpty())
-        return Status::failure(problems.mid(0, 3).join(QLatin1Char('\n')));
-    return Status::success();
 }
 
 }  // namespace UserRebuild

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DiskRoom.h"
 #include "Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+class WorkBudget;
 
 // A new user database made by the program's own schema and filled with the rows of the five
 // tables of another file, read by the column names the program knows. Nothing else of that
@@ -21,6 +24,7 @@ struct Outcome {
     Fault fault = Fault::None;
     QString reason;   // in Persian, naming the table and column where there is one
     QString library;  // SQLite's or the system's own text, when it has one to add
+    int code = 0;     // SQLite's result code, when reading the other file failed
 
     bool ok() const { return fault == Fault::None; }
 };
@@ -32,23 +36,23 @@ struct Outcome {
 Outcome checkNoView(QSqlDatabase from);
 
 // Whether each of the program's tables, and SQLite's numbering table where the file has one,
-// is a table whose rows the file stores. A virtual table under one of those names makes its
-// rows when read, without end or joined many times over; it is refused, as is anything else
-// that is not such a table (views are refused before, by checkNoView, since asking about the
-// tables compiles them). Reads no row, so it can come before anything that does.
-Outcome checkStored(QSqlDatabase from);
+// is a table whose rows the file stores, made as SQLite writes such a table, with no column
+// computed from others, and sound in its own structure. Nothing else of the file is asked
+// about, compiled or read: whatever else it holds (other tables, their indexes and triggers,
+// virtual tables of any module) costs nothing, and is left behind. Reads no row of the
+// program's tables, so it can come before anything that does.
+Outcome checkTables(QSqlDatabase from);
 
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
 // transaction: every ID kept, values as the program's columns take them, codes as the register
-// reads them, and the examinee numbering where the other file had it. A numbering that leaves
-// fewer than 2^32 numbers for new examinees is refused. Each table is read in the order the
-// file stores it, so that nothing is sorted. The written file must pass SQLite's integrity
-// check, and may grow to maxBytes: rows that would make it larger are refused.
+// reads them, and the examinee numbering where the other file had it. A code longer than the
+// program makes, or a numbering that leaves fewer than 2^32 numbers for new examinees, is
+// refused. Each table is read in the order the file stores it, so that nothing is sorted. The
+// written file must pass SQLite's integrity check, and may grow to maxBytes: rows that would
+// make it larger are refused, told from a full disk by the room volumeOf gives for target's
+// folder. budget, when given, watches the work on target as well.
 // On a failure the caller, who made target, removes it with its side files.
-Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes);
-
-// SQLite's own check of a file's structure, the quick or the full one; the failure carries
-// its first findings.
-Status structureOf(QSqlDatabase db, bool quick);
+Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes, WorkBudget* budget = nullptr,
+             const DiskRoom::VolumeOf& volumeOf = DiskRoom::volumeOf);
 
 }  // namespace UserRebuild

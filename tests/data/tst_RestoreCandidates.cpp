@@ -5,8 +5,10 @@
 #include "RestoreStage.h"
 #include "TestEnv.h"
 #include "UserDataFixtures.h"
+#include "RandomExaminees.h"
 #include "UserRebuild.h"
 #include "UserSchema.h"
+#include "WorkBudget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +26,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -130,6 +134,14 @@ QStringList longDefault(int examinees, int characters)
             QStringLiteral("VACUUM")};
 }
 
+// A file whose rows read as 4 MB in a file of 60 KB, opened as a restore opens it.
+Result<std::shared_ptr<Connection>> longRows(const QString& path)
+{
+    if (!makeUserDatabase(path, {QStringLiteral("1")}) || !run(path, longDefault(200, 20000)))
+        return Status::failure(QStringLiteral("not made"));
+    return Connection::open(path, Connection::Mode::Untrusted);
+}
+
 // An index on the settings that still holds an entry for the settings row after the row is
 // gone: the index is taken out of the schema while the row is deleted, then put back.
 QStringList staleSettingsIndex()
@@ -144,6 +156,43 @@ QStringList staleSettingsIndex()
             QStringLiteral("INSERT INTO sqlite_master SELECT * FROM kept"),
             kReopen,
             QStringLiteral("DROP TABLE kept")};
+}
+
+// Columns computed from one another, levels deep, each reading the one before twice: computing
+// the last expands 2^levels copies of the first.
+QStringList computedChain(int levels, const QString& first)
+{
+    QStringList columns{QStringLiteral("g0 AS (%1)").arg(first)};
+    for (int i = 1; i <= levels; ++i)
+        columns << QStringLiteral("g%1 AS (g%2 || g%2) NOT NULL").arg(i).arg(i - 1);
+    return columns;
+}
+
+// An extra table of such a chain with an index over its last column. The index is made while
+// the columns are plain copies, which takes no time, and the chain is then written into the
+// table's statement in the schema.
+QStringList chainedTable(int levels)
+{
+    QStringList flat{QStringLiteral("g0 AS (a)")};
+    for (int i = 1; i <= levels; ++i)
+        flat << QStringLiteral("g%1 AS (a) NOT NULL").arg(i);
+    const QString deep =
+        QStringLiteral("CREATE TABLE ch (a, %1)").arg(computedChain(levels, QStringLiteral("a")).join(u','));
+    return {QStringLiteral("CREATE TABLE ch (a, %1)").arg(flat.join(u',')),
+            QStringLiteral("CREATE INDEX chi ON ch (g%1) WHERE g%1 <> ''").arg(levels),
+            QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("UPDATE sqlite_master SET sql = '%1' WHERE name = 'ch'").arg(deep)};
+}
+
+// Rows written into SQLite's schema table that make virtual tables of a module, count of them.
+QStringList virtualTables(int count, const QString& module)
+{
+    return {QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) WITH RECURSIVE "
+                           "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT 'table', 'v' || i, "
+                           "'v' || i, 0, 'CREATE VIRTUAL TABLE v' || i || ' USING %2' FROM n")
+                .arg(count)
+                .arg(module)};
 }
 
 // While it lives, action runs on a thread of its own every so many seconds.
@@ -321,22 +370,173 @@ Status restore(UserDatabase& db, const QString& source, RestoreStage::Fault* fau
     return status;
 }
 
+// Examinee codes "1" up to last.
+QStringList codesUpTo(int last)
+{
+    QStringList codes;
+    for (int code = 1; code <= last; ++code)
+        codes << QString::number(code);
+    return codes;
+}
+
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// A file to restore: the statements run on a small backup, or what else is done to it.
+struct Candidate {
+    QStringList tamper{};
+    int cut = 0;                // bytes cut off its end
+    QString refusal{};          // the reason given; empty: restored
+    bool orRestored = false;    // restoring it is right as well
+    QString name = QStringLiteral("candidate.Torv");
+    int seconds = 30;           // the most the restore may take
+    QString side{};             // the side file the refusal names, after the candidate's name
+};
+
+// The candidate is restored over a live database through the data layer: refused with the live
+// file byte for byte as it was, or accepted with exactly the candidate's rows in the program's
+// own tables, which then take new work as usual.
+void restoreCandidate(const Candidate& c)
+{
+    const QStringList& tamper = c.tamper;
+    const int cut = c.cut;
+    QString refusal = c.refusal;
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    QVERIFY(env.db().examinees().add(examinee(QStringLiteral("70"))).ok());
+    QTemporaryDir out;
+    const QString candidate = out.filePath(c.name);
+    const QString base = out.filePath(QStringLiteral("base.mdb"));
+    QVERIFY(makeUserDatabase(base, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, kClinic));
+    // Compacted, so that the last page holds rows.
+    QVERIFY(run(base, {QStringLiteral("VACUUM")}));
+
+    std::optional<PipeBeside> pipe;
+    if (tamper == QStringList{QStringLiteral("pipe")}) {
+        QVERIFY(QFile::copy(base, candidate));
+        pipe.emplace(candidate + QStringLiteral("-journal"));
+        QVERIFY(pipe->made());
+    } else if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
+        QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
+        refusal = refusal.arg(Isolate::leftToRight(candidate + QLatin1Char('-') + tamper.constFirst()));
+    } else if (tamper == QStringList{QStringLiteral("old")}) {
+        QByteArray bytes = readFile(base);
+        bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+        QFile file(candidate);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    } else if (tamper == QStringList{QStringLiteral("unreadable wal")}) {
+        if (::geteuid() == 0)
+            QSKIP("the system lets root read any file");
+        QVERIFY(QFile::copy(base, candidate));
+        QFile wal(candidate + QStringLiteral("-wal"));
+        QVERIFY(wal.open(QIODevice::WriteOnly) && wal.write("frames") == 6);
+        wal.close();
+        QVERIFY(QFile::setPermissions(wal.fileName(), {}));
+    } else if (tamper == QStringList{QStringLiteral("backup")}) {
+        auto db = UserDatabase::open(base);
+        QVERIFY(db.ok());
+        auto copy = BackupCopy::start(*db.value(), candidate);
+        QVERIFY(copy.ok() && runToEnd(*copy.value()).ok());
+    } else {
+        QVERIFY(QFile::copy(base, candidate));
+        QFile::setPermissions(candidate, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(run(candidate, tamper));
+        QVERIFY(QFile::resize(candidate, QFileInfo(candidate).size() - cut));
+    }
+    if (!c.side.isEmpty())
+        refusal = refusal.arg(Isolate::leftToRight(candidate + c.side));
+
+    // The chosen file and any file beside it are only read.
+    const QStringList chosen = filesIn(out.path());
+    QList<QByteArray> chosenBytes;
+    for (const QString& file : chosen)
+        chosenBytes << readFile(out.filePath(file));
+    const QByteArray live = readFile(env.db().path());
+    const quint64 liveInode = inodeOf(env.db().path());
+    RestoreStage::Fault fault = RestoreStage::Fault::None;
+    QElapsedTimer timer;
+    timer.start();
+    Status restored = Status::success();
+    {
+        const Deadline deadline(c.seconds, QByteArray("The restore of ") + QTest::currentDataTag());
+        restored = restore(env.db(), candidate, &fault);
+    }
+    // Not a moment is spent waiting for the pipe's writer.
+    if (pipe)
+        QVERIFY2(timer.elapsed() < PipeBeside::kEverySeconds * 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
+    QCOMPARE(filesIn(out.path()), chosen);
+    for (int i = 0; i < chosen.size(); ++i)
+        QVERIFY2(readFile(out.filePath(chosen.at(i))) == chosenBytes.at(i), qPrintable(chosen.at(i)));
+    if (c.orRestored && restored.ok())
+        refusal.clear();
+    if (!refusal.isEmpty()) {
+        QVERIFY(!restored.ok());
+        QVERIFY2(fault == RestoreStage::Fault::Unsound, qPrintable(restored.error()));
+        const QStringList said = restored.error().split(u'\n');
+        if (refusal == kOldFormat) {
+            QCOMPARE(said.value(0), kOldFormat);  // its own text, first
+        } else {
+            QCOMPARE(said.value(0), kUnsound);
+            QCOMPARE(said.mid(1, refusal.count(u'\n') + 1).join(u'\n'), refusal);
+        }
+        QVERIFY(said.contains(kUnchanged));
+        QCOMPARE(readFile(env.db().path()), live);
+        QCOMPARE(inodeOf(env.db().path()), liveInode);  // never replaced, not even for a moment
+        return;
+    }
+    QVERIFY2(restored.ok(), qPrintable(restored.error()));
+    // SQLite would not open the candidate itself beside the pipe; it is a copy of base.
+    QCOMPARE(contents(env.db().db()), contentsOf(pipe ? base : candidate));
+    // Codes are stored as the text they read as, whatever the candidate held them as.
+    for (const QString& table : {UserSchema::kIde, UserSchema::kAnswer, UserSchema::kAnswer2}) {
+        QSqlQuery query(env.db().db());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE typeof(Code) <> 'text'").arg(table)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    const auto seed =
+        Connection::open(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), Connection::Mode::ReadOnly);
+    QCOMPARE(schemaOf(env.db().db()), schemaOf(seed.value()->db()));
+
+    // New work goes in as usual, touching nothing else: no rule or trigger of the candidate came along.
+    const auto before = env.db().answers().read(QStringLiteral("2"));
+    const QStringList codes = env.db().examinees().codesNewestFirst().value();
+    Examinee added = examinee(QStringLiteral("4"));
+    added.fullName = QStringLiteral("فاطمه زهرا محمدي نژاد");
+    QVERIFY(env.db().examinees().add(added).ok());
+    AnswerSheet sheet;
+    sheet.fill(QStringLiteral("1"));
+    QVERIFY(env.db().answers().write(QStringLiteral("4"), sheet).ok());
+    QVERIFY(env.db().settings().saveColours({1, 2, 3, 4, 5, 6}).ok());
+    QCOMPARE(env.db().examinees().codesNewestFirst().value(), QStringList{QStringLiteral("4")} + codes);
+    QCOMPARE(env.db().answers().read(QStringLiteral("2")).value(), before.value());
+    QCOMPARE(env.db().settings().load()->clinic.name, kClinic);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Candidate)
 
 class TstRestoreCandidates : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void candidates_data();
     void candidates();
+    void shapesGetBoundedWork_data();
+    void shapesGetBoundedWork();
+    void aTinyBudgetStopsTheWork_data();
+    void aTinyBudgetStopsTheWork();
+    void aGenuineBackupNeedsFarLessThanItsBudget();
+    void aStatementBeyondTheLimitsIsToldApart();
     void goodBackupRoundTripsEveryValueAndTheNumbering();
     void fullDiskWhileStagingSaysSo();
     void aFileWrittenWhileCopiedIsRefused();
     void rowsBeyondTheLimitAreToldFromAFullDisk();
+    void theVolumeTellsTheLimitFromAFullDisk_data();
+    void theVolumeTellsTheLimitFromAFullDisk();
     void roomIsCheckedUpFront_data();
     void roomIsCheckedUpFront();
 };
@@ -422,7 +622,7 @@ void TstRestoreCandidates::candidates_data()
         << 0 << QString();
 
     // Rows as the file stores them, in its order; SQLite makes none and sorts none.
-    const QString notStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست (%2)؛ برنامه فقط رديف هايي را "
+    const QString notStored = QStringLiteral("در فايل انتخاب شده %1 جدول معمولي نيست؛ برنامه فقط رديف هايي را "
                                              "مي پذيرد که در خود فايل ذخيره شده است.");
     // No view is ever compiled: a file that has one, under any name, is refused.
     const QString hasView =
@@ -443,7 +643,7 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
-        << 0 << notStored.arg(QStringLiteral("Theme"), QStringLiteral("جدول مجازي"));
+        << 0 << notStored.arg(QStringLiteral("Theme"));
     // A view cannot be made under SQLite's own names but by writing the schema itself.
     QTest::newRow("the numbering a view without end")
         << remade(QStringLiteral("IDE")) +
@@ -538,105 +738,168 @@ void TstRestoreCandidates::candidates()
     QFETCH(QStringList, tamper);
     QFETCH(int, cut);
     QFETCH(QString, refusal);
+    restoreCandidate({.tamper = tamper, .cut = cut, .refusal = refusal});
+}
+
+// Files made to hold the program up, through the parts of a file that SQLite would otherwise
+// compile or read: each gets no more work than its size allows, and ends within moments,
+// refused for its own reason or restored with the five tables' rows.
+void TstRestoreCandidates::shapesGetBoundedWork_data()
+{
+    QTest::addColumn<Candidate>("candidate");
+    const QString overBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي "
+                                              "خواهد؛ چنين فايلي پشتيبان اين برنامه نيست.");
+    const QString beyondSizes = QStringLiteral("تعريف جدول هاي فايل انتخاب شده بسيار بزرگتر از جدول هاي اين برنامه "
+                                               "است؛ چنين فايلي پشتيبان اين برنامه نيست.");
+    const auto longCode = [](const char* table) {
+        return QStringLiteral("در جدول %1 کدي بلندتر از 64 نويسه هست؛ برنامه چنين کدي نمي سازد.")
+            .arg(QLatin1String(table));
+    };
+    constexpr int kMoments = 10;
+
+    QTest::newRow("an extra table of 24 columns computed in a chain, with an index")
+        << Candidate{.tamper = chainedTable(24), .seconds = kMoments};
+    QStringList chainInIde;
+    for (const QString& column : computedChain(22, QStringLiteral("Code")))
+        chainInIde << QStringLiteral("ALTER TABLE IDE ADD COLUMN ") + column.chopped(column.endsWith(QLatin1String(" NOT NULL")) ? 9 : 0);
+    QTest::newRow("22 columns computed in a chain in IDE")
+        << Candidate{.tamper = chainInIde,
+                     .refusal = QStringLiteral("در جدول IDE ستون %1 از ستون هاي ديگر ساخته مي شود؛ جدول هاي اين "
+                                               "برنامه چنين ستوني ندارند.")
+                                    .arg(Isolate::firstStrong(QStringLiteral("g0"))),
+                     .seconds = kMoments};
+    // Parsed at the first read; never asked about, so no module is ever connected.
+    QTest::newRow("50,000 virtual tables of json_each")
+        << Candidate{.tamper = virtualTables(50000, QStringLiteral("json_each")), .refusal = overBudget,
+                     .orRestored = true, .seconds = kMoments};
+    // Each takes longer to parse the more there are before it.
+    QTest::newRow("20,000 virtual tables of fts5")
+        << Candidate{.tamper = virtualTables(20000, QStringLiteral("fts5(a)")), .refusal = overBudget,
+                     .seconds = kMoments};
+    QStringList wide;
+    for (int i = 0; i < 2000; ++i)
+        wide << QStringLiteral("c%1 NOT NULL DEFAULT 0").arg(i);
+    QTest::newRow("a table of 2,000 columns")
+        << Candidate{.tamper = {QStringLiteral("CREATE TABLE wide (%1)").arg(wide.join(u','))},
+                     .refusal = beyondSizes, .seconds = kMoments};
+    QTest::newRow("a rule 500 levels deep")
+        << Candidate{.tamper = {QStringLiteral("CREATE TABLE deep (a CHECK (%1 > 0))")
+                                    .arg(QStringList(500, QStringLiteral("a")).join(u'+'))},
+                     .refusal = beyondSizes, .seconds = kMoments};
+    QTest::newRow("a table made by a statement of more than a megabyte")
+        << Candidate{.tamper = {QStringLiteral("CREATE TABLE long (a CHECK (a <> '%1'))").arg(QString(1 << 20, u'x'))},
+                     .refusal = beyondSizes, .seconds = kMoments};
+
+    // Codes as the register reads them, counted in characters.
+    QTest::newRow("a code of 20 MB")
+        << Candidate{.tamper = {QStringLiteral("INSERT INTO IDE (Code) VALUES (printf('%.*c', 20000000, '7'))")},
+                     .refusal = longCode("IDE"), .seconds = kMoments};
+    const QString persian64 = QString(64, QChar(0x06F7));  // the Persian digit seven
+    QTest::newRow("a code of 64 Persian digits")
+        << Candidate{.tamper = {QStringLiteral("UPDATE IDE SET Code = '%1' WHERE Code = '2'").arg(persian64),
+                                QStringLiteral("UPDATE Answer SET Code = '%1' WHERE Code = '2'").arg(persian64),
+                                QStringLiteral("UPDATE Answer2 SET Code = '%1' WHERE Code = '2'").arg(persian64)}};
+    QTest::newRow("an answer row's code of 65 zero bytes")
+        << Candidate{.tamper = {QStringLiteral("UPDATE Answer2 SET Code = zeroblob(65) WHERE Code = '3'")},
+                     .refusal = longCode("Answer2")};
+
+    // A side file that may hold part of the chosen file, which the program may not look at.
+    const QString sideUnreadable = QStringLiteral("اين فايل کنار فايل انتخاب شده خوانده نشد، پس معلوم نيست که بخشي "
+                                                  "از اطلاعات فايل انتخاب شده در آن مانده است يا نه:\n%1");
+    QTest::newRow("a write-ahead log the program may not read")
+        << Candidate{.tamper = {QStringLiteral("unreadable wal")}, .refusal = sideUnreadable,
+                     .side = QStringLiteral("-wal")};
+    // The longest name a file may have: the log's name beside it would be longer.
+    QTest::newRow("a name too long for a side file beside it")
+        << Candidate{.refusal = sideUnreadable, .name = QString(250, u'n') + QStringLiteral(".Tv"),
+                     .side = QStringLiteral("-wal")};
+}
+
+void TstRestoreCandidates::shapesGetBoundedWork()
+{
+    QFETCH(Candidate, candidate);
+    restoreCandidate(candidate);
+}
+
+// Whichever amount runs out stops the statement at work, and the file is refused for it.
+void TstRestoreCandidates::aTinyBudgetStopsTheWork_data()
+{
+    QTest::addColumn<int>("spent");  // which amount: steps, CPU time, memory
+    QTest::newRow("steps") << 0;
+    QTest::newRow("CPU time") << 1;
+    QTest::newRow("memory") << 2;
+}
+
+void TstRestoreCandidates::aTinyBudgetStopsTheWork()
+{
+    QFETCH(int, spent);
     TestEnv env;
-    QVERIFY2(env.ok(), qPrintable(env.error()));
-    QVERIFY(env.db().examinees().add(examinee(QStringLiteral("70"))).ok());
     QTemporaryDir out;
-    const QString candidate = out.filePath(QStringLiteral("candidate.Torv"));
-    const QString base = out.filePath(QStringLiteral("base.mdb"));
-    QVERIFY(makeUserDatabase(base, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, kClinic));
-    // Compacted, so that the last page holds rows.
-    QVERIFY(run(base, {QStringLiteral("VACUUM")}));
-
-    std::optional<PipeBeside> pipe;
-    if (tamper == QStringList{QStringLiteral("pipe")}) {
-        QVERIFY(QFile::copy(base, candidate));
-        pipe.emplace(candidate + QStringLiteral("-journal"));
-        QVERIFY(pipe->made());
-    } else if (tamper == QStringList{QStringLiteral("wal")} || tamper == QStringList{QStringLiteral("journal")}) {
-        QVERIFY(leftOpen(base, candidate, tamper.constFirst()));
-        refusal = refusal.arg(Isolate::leftToRight(candidate + QLatin1Char('-') + tamper.constFirst()));
-    } else if (tamper == QStringList{QStringLiteral("old")}) {
-        QByteArray bytes = readFile(base);
-        bytes.replace(0, 20, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
-        QFile file(candidate);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    } else if (tamper == QStringList{QStringLiteral("backup")}) {
-        auto db = UserDatabase::open(base);
-        QVERIFY(db.ok());
-        auto copy = BackupCopy::start(*db.value(), candidate);
-        QVERIFY(copy.ok() && runToEnd(*copy.value()).ok());
-    } else {
-        QVERIFY(QFile::copy(base, candidate));
-        QFile::setPermissions(candidate, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(run(candidate, tamper));
-        QVERIFY(QFile::resize(candidate, QFileInfo(candidate).size() - cut));
-    }
-
-    // The chosen file and any file beside it are only read.
-    const QStringList chosen = filesIn(out.path());
-    QList<QByteArray> chosenBytes;
-    for (const QString& file : chosen)
-        chosenBytes << readFile(out.filePath(file));
+    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
+    const QStringList codes = codesUpTo(300);
+    QVERIFY(makeUserDatabase(candidate, codes, kClinic));
     const QByteArray live = readFile(env.db().path());
     const quint64 liveInode = inodeOf(env.db().path());
-    RestoreStage::Fault fault = RestoreStage::Fault::None;
-    QElapsedTimer timer;
-    timer.start();
-    Status restored = Status::success();
-    {
-        const Deadline deadline(30, QByteArray("The restore of ") + QTest::currentDataTag());
-        restored = restore(env.db(), candidate, &fault);
-    }
-    // Not a moment is spent waiting for the pipe's writer.
-    if (pipe)
-        QVERIFY2(timer.elapsed() < PipeBeside::kEverySeconds * 1000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
-    QCOMPARE(filesIn(out.path()), chosen);
-    for (int i = 0; i < chosen.size(); ++i)
-        QVERIFY2(readFile(out.filePath(chosen.at(i))) == chosenBytes.at(i), qPrintable(chosen.at(i)));
-    if (!refusal.isEmpty()) {
-        QVERIFY(!restored.ok());
-        QVERIFY2(fault == RestoreStage::Fault::Unsound, qPrintable(restored.error()));
-        const QStringList said = restored.error().split(u'\n');
-        if (refusal == kOldFormat) {
-            QCOMPARE(said.value(0), kOldFormat);  // its own text, first
-        } else {
-            QCOMPARE(said.value(0), kUnsound);
-            QCOMPARE(said.mid(1, refusal.count(u'\n') + 1).join(u'\n'), refusal);
-        }
-        QVERIFY(said.contains(kUnchanged));
-        QCOMPARE(readFile(env.db().path()), live);
-        QCOMPARE(inodeOf(env.db().path()), liveInode);  // never replaced, not even for a moment
-        return;
-    }
-    QVERIFY2(restored.ok(), qPrintable(restored.error()));
-    // SQLite would not open the candidate itself beside the pipe; it is a copy of base.
-    QCOMPARE(contents(env.db().db()), contentsOf(pipe ? base : candidate));
-    // Codes are stored as the text they read as, whatever the candidate held them as.
-    for (const QString& table : {UserSchema::kIde, UserSchema::kAnswer, UserSchema::kAnswer2}) {
-        QSqlQuery query(env.db().db());
-        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE typeof(Code) <> 'text'").arg(table)));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
-    }
-    const auto seed =
-        Connection::open(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), Connection::Mode::ReadOnly);
-    QCOMPARE(schemaOf(env.db().db()), schemaOf(seed.value()->db()));
 
-    // New work goes in as usual, touching nothing else: no rule or trigger of the candidate came along.
-    const auto before = env.db().answers().read(QStringLiteral("2"));
-    const QStringList codes = env.db().examinees().codesNewestFirst().value();
-    Examinee added = examinee(QStringLiteral("4"));
-    added.fullName = QStringLiteral("فاطمه زهرا محمدي نژاد");
-    QVERIFY(env.db().examinees().add(added).ok());
-    AnswerSheet sheet;
-    sheet.fill(QStringLiteral("1"));
-    QVERIFY(env.db().answers().write(QStringLiteral("4"), sheet).ok());
-    QVERIFY(env.db().settings().saveColours({1, 2, 3, 4, 5, 6}).ok());
-    QCOMPARE(env.db().examinees().codesNewestFirst().value(), QStringList{QStringLiteral("4")} + codes);
-    QCOMPARE(env.db().answers().read(QStringLiteral("2")).value(), before.value());
-    QCOMPARE(env.db().settings().load()->clinic.name, kClinic);
+    constexpr qint64 kPlenty = qint64(1) << 50;
+    WorkBudget::Amounts tiny{kPlenty, kPlenty, kPlenty};
+    (spent == 0 ? tiny.steps : spent == 1 ? tiny.cpuNanoseconds : tiny.memoryBytes) = 1;
+    auto stage = RestoreStage::start(candidate, env.db().path());
+    QVERIFY(stage.ok());
+    QVERIFY(runToEnd(*stage.value()).ok());
+    stage.value()->setBudget(tiny);
+    const Status rebuilt = stage.value()->rebuild();
+    QCOMPARE(stage.value()->fault(), RestoreStage::Fault::Unsound);
+    QCOMPARE(rebuilt.error(), kUnsound + QLatin1Char('\n') +
+                                  QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي "
+                                                 "خواهد؛ چنين فايلي پشتيبان اين برنامه نيست.") +
+                                  QLatin1Char('\n') + kUnchanged);
+    stage = Status::failure(QStringLiteral("done"));
+    QCOMPARE(filesIn(env.context->paths.userDataDir), QStringList{QStringLiteral("Torv.mdb")});
+    QCOMPARE(readFile(env.db().path()), live);
+    QCOMPARE(inodeOf(env.db().path()), liveInode);
+}
+
+// A statement that compiles to more than the limit fails as SQLite fails for want of memory, and
+// is told apart from a file that is only damaged.
+void TstRestoreCandidates::aStatementBeyondTheLimitsIsToldApart()
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("c.Torv"));
+    QVERIFY(makeUserDatabase(path, {QStringLiteral("1")}));
+    auto connection = Connection::open(path, Connection::Mode::Untrusted, nullptr, WorkBudget::limitSizes);
+    QVERIFY(connection.ok());
+    QStringList whens;
+    for (int i = 0; i < 40000; ++i)
+        whens << QStringLiteral("WHEN %1 THEN 1").arg(i);
+    QSqlQuery query(connection.value()->db());
+    QVERIFY(!query.exec(QStringLiteral("SELECT CASE FullName %1 END FROM IDE").arg(whens.join(u' '))));
+    QVERIFY2(WorkBudget::beyondSizes(query.lastError().nativeErrorCode().toInt(), query.lastError().text()),
+             qPrintable(query.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("SELECT CASE FullName %1 END FROM IDE").arg(whens.mid(0, 100).join(u' '))));
+    QVERIFY(!WorkBudget::beyondSizes(SQLITE_CORRUPT, QStringLiteral("malformed database schema (x) - no such table")));
+}
+
+// A register of its own needs a small part of the budget for its size, so that no genuine
+// backup is ever refused for the work it takes.
+void TstRestoreCandidates::aGenuineBackupNeedsFarLessThanItsBudget()
+{
+    TestEnv env;
+    QTemporaryDir out;
+    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
+    QVERIFY(QFile::copy(QDir(TestEnv::programDir()).filePath(QStringLiteral("Torv.mdb")), candidate));
+    QFile::setPermissions(candidate, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(RandomExaminees::makeMany(candidate, 20000), QString());
+    auto stage = RestoreStage::start(candidate, env.db().path());
+    QVERIFY(stage.ok());
+    QVERIFY(runToEnd(*stage.value()).ok());
+    const Status rebuilt = stage.value()->rebuild();
+    QVERIFY2(rebuilt.ok(), qPrintable(rebuilt.error()));
+    const WorkBudget::Amounts allowed = WorkBudget::forFileOf(QFileInfo(candidate).size());
+    const WorkBudget::Amounts& used = stage.value()->workUsed();
+    QVERIFY2(used.steps > 0 && used.steps * 4 < allowed.steps, qPrintable(QString::number(used.steps)));
+    QVERIFY2(used.cpuNanoseconds * 2 < allowed.cpuNanoseconds, qPrintable(QString::number(used.cpuNanoseconds)));
+    QVERIFY2(used.memoryBytes * 4 < allowed.memoryBytes, qPrintable(QString::number(used.memoryBytes)));
 }
 
 void TstRestoreCandidates::goodBackupRoundTripsEveryValueAndTheNumbering()
@@ -679,9 +942,7 @@ void TstRestoreCandidates::fullDiskWhileStagingSaysSo()
     TestEnv env;
     QTemporaryDir out;
     const QString candidate = out.filePath(QStringLiteral("big.Torv"));
-    QStringList codes;
-    for (int code = 1; code <= 200; ++code)
-        codes << QString::number(code);
+    const QStringList codes = codesUpTo(200);
     QVERIFY(makeUserDatabase(candidate, codes));
     const QByteArray live = readFile(env.db().path());
     QVERIFY(QFileInfo(candidate).size() > live.size() + 4096);
@@ -707,9 +968,7 @@ void TstRestoreCandidates::aFileWrittenWhileCopiedIsRefused()
     QTemporaryDir out;
     const QString first = out.filePath(QStringLiteral("first.mdb"));
     const QString second = out.filePath(QStringLiteral("second.mdb"));
-    QStringList codes;
-    for (int code = 1; code <= 100; ++code)
-        codes << QString::number(code);
+    const QStringList codes = codesUpTo(100);
     QVERIFY(makeUserDatabase(first, codes, kClinic));
     QVERIFY(QFile::copy(first, second));
     QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
@@ -753,11 +1012,8 @@ void TstRestoreCandidates::rowsBeyondTheLimitAreToldFromAFullDisk()
     const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(small.path()).constData(), MNT_DETACH); });
 
     QTemporaryDir out;
-    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
-    QVERIFY(makeUserDatabase(candidate, {QStringLiteral("1")}));
-    QVERIFY(run(candidate, longDefault(200, 20000)));  // rows of 4 MB in a file of 60 KB
-    auto from = Connection::open(candidate, Connection::Mode::Untrusted);
-    QVERIFY(from.ok());
+    const auto from = longRows(out.filePath(QStringLiteral("c.Torv")));
+    QVERIFY2(from.ok(), qPrintable(from.error()));
     const auto rebuild = [&](const QString& target, qint64 maxBytes) {
         QFile(target).open(QIODevice::WriteOnly);
         return UserRebuild::make(from.value()->db(), target, maxBytes);
@@ -772,6 +1028,41 @@ void TstRestoreCandidates::rowsBeyondTheLimitAreToldFromAFullDisk()
     QCOMPARE(limited.reason, QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات "
                                             "مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست."));
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("limited.mdb"))).size() <= 1 << 20);
+}
+
+// SQLite says the same when the rebuilt file reaches its limit and when the disk is full; the
+// room left on the volume tells which.
+void TstRestoreCandidates::theVolumeTellsTheLimitFromAFullDisk_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("gigabytes free") << (qint64(68) << 30) << false;
+    QTest::newRow("two pages free") << qint64(2 * 4096) << false;
+    QTest::newRow("one page free") << qint64(4096) << true;
+    QTest::newRow("nothing free") << qint64(0) << true;
+    QTest::newRow("room not known") << qint64(-1) << true;
+}
+
+void TstRestoreCandidates::theVolumeTellsTheLimitFromAFullDisk()
+{
+    QFETCH(qint64, room);
+    QFETCH(bool, full);
+    QTemporaryDir out;
+    const auto from = longRows(out.filePath(QStringLiteral("c.Torv")));
+    QVERIFY2(from.ok(), qPrintable(from.error()));
+    const QString target = out.filePath(QStringLiteral("rebuilt.mdb"));
+    QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+    const auto volume = [room](const QString&) { return DiskRoom::Volume{QStringLiteral("disk"), room}; };
+    const UserRebuild::Outcome outcome = UserRebuild::make(from.value()->db(), target, 1 << 20, nullptr, volume);
+    if (full) {
+        QCOMPARE(outcome.fault, UserRebuild::Fault::Unwritable);
+        QCOMPARE(outcome.reason, QStringLiteral("ديسک پر است: فايل تازه اطلاعات در پوشه %1 جا نشد.")
+                                     .arg(Isolate::leftToRight(out.path())));
+    } else {
+        QCOMPARE(outcome.fault, UserRebuild::Fault::Refused);
+        QCOMPARE(outcome.reason, QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد "
+                                                "اطلاعات مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست."));
+    }
 }
 
 void TstRestoreCandidates::roomIsCheckedUpFront_data()

@@ -1,3 +1,4 @@
+#include "Connection.h"
 #include "Frmbackup.h"
 #include "FrmTest.h"
 #include "Isolate.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void restoreAnsweredNoOrFromNowhere();
     void restoreStopsWhenAWindowStaysOpen();
     void restoreFailingPartWayKeepsTheDatabase();
+    void aFileMadeToHoldTheProgramUpIsAnsweredAtOnce();
     void slowRebuildLeavesTheWindowResponsive();
     void restoreWithoutRoomIsRefusedUpFront();
 };
@@ -567,6 +570,47 @@ void TstFrmbackup::restoreFailingPartWayKeepsTheDatabase()
     QCOMPARE(contents(f.env->db().db()), before);
     QCOMPARE(f.userFiles(), QStringList({QStringLiteral("Torv"), QStringLiteral("Torv.mdb")}));
     QVERIFY(f.env->db().examinees().add(examinee(QStringLiteral("2"))).ok());  // still in use
+}
+
+// Tens of thousands of virtual tables, which SQLite parses more slowly the more there are: the
+// work on the file stops at its budget, and the window says why.
+void TstFrmbackup::aFileMadeToHoldTheProgramUpIsAnsweredAtOnce()
+{
+    BackupWindow f;
+    QVERIFY(f.env->db().examinees().add(examinee(QStringLiteral("1"))).ok());
+    QTemporaryDir out;
+    const QString source = out.filePath(QStringLiteral("crafted.Torv"));
+    QVERIFY(makeUserDatabase(source, {QStringLiteral("7")}));
+    {
+        auto file = Connection::open(source, Connection::Mode::ReadWrite);
+        QVERIFY(file.ok());
+        QSqlQuery query(file.value()->db());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 30000) SELECT 'table', 'v' || i, 'v' || i, 0, "
+            "'CREATE VIRTUAL TABLE v' || i || ' USING fts5(a)' FROM n")));
+    }
+    const QString before = contents(f.env->db().db());
+    const QByteArray live = [&] {
+        QFile file(f.env->db().path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    QElapsedTimer timer;
+    timer.start();
+    f.restoreFrom(source);
+    // Parsed whole, the schema alone would take well over ten seconds.
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(f.lastBox().text,
+             kUnsound + QLatin1Char('\n') +
+                 QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي خواهد؛ چنين "
+                                "فايلي پشتيبان اين برنامه نيست.") +
+                 QStringLiteral("\nاطلاعات فعلي برنامه تغيير نکرده است."));
+    expectRefusedAndUnchanged(f, before, {});
+    QFile file(f.env->db().path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), live);
 }
 
 void TstFrmbackup::slowRebuildLeavesTheWindowResponsive()

@@ -1,0 +1,107 @@
+#include "WorkBudget.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// SQLite asks after every so many instructions whether to go on.
+constexpr int kStepsPerLook = 10000;
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+}  // namespace
+
+WorkBudget::Amounts WorkBudget::forFileOf(qint64 bytes)
+{
+    // What a restore of registers of the program's own took, with the budget this gives:
+    //
+    //   file                           size     steps          CPU time        memory
+    //   25,000 examinees               11 MB    22 M (11 %)    0.47 s (12 %)   4 MB (3 %)
+    //   100,000 examinees              46 MB    87 M (12 %)    2.1 s (15 %)    4 MB (1.2 %)
+    //   1,000,000 examinees           464 MB   866 M (12 %)    19 s (14 %)     4 MB (0.1 %)
+    //   one interpretation of 200 MB  191 MB    8 k (0 %)      2 s (4 %)       386 MB (32 %)
+    //
+    // CPU time doubled on a busy machine, still far short of the budget. Steps come to about
+    // 2 million a megabyte with every answer given, and to about 3 million with none, whose
+    // rows are shorter. A long text is held two or three times over while it is copied. The
+    // fixed parts let the smallest files through whatever SQLite needs to start on them; the
+    // CPU time is kept short enough that a file of a few megabytes made to hold the program up
+    // is stopped within two seconds.
+    const double megabytes = double(std::max<qint64>(0, bytes)) / (1024 * 1024);
+    Amounts allowed;
+    allowed.steps = qint64(20e6 + 15e6 * megabytes);
+    allowed.cpuNanoseconds = qint64(0.5e9 + 0.3e9 * megabytes);
+    allowed.memoryBytes = qint64(64.0 * 1024 * 1024 + 6.0 * double(bytes));
+    return allowed;
+}
+
+void WorkBudget::limitSizes(sqlite3* db)
+{
+    // The program's tables have at most 101 columns and are made by statements of about 2 KB
+    // whose expressions are a few levels deep; none of its statements on such a file compiles
+    // to more than about 550 instructions.
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 100000);
+}
+
+bool WorkBudget::beyondSizes(int code, const QString& library)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOMEM:
+        return true;
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_TOOBIG:
+        // SQLite's own words for each limit, after its "malformed database schema (name) - ".
+        for (const char* said : {"too many columns on ", "string or blob too big", "statement too long",
+                                 "Expression tree is too large"}) {
+            if (library.contains(QLatin1String(said)))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+WorkBudget::WorkBudget(const Amounts& allowed)
+    : m_allowed(allowed), m_cpuAtStart(threadCpuNanoseconds()), m_memoryAtStart(sqlite3_memory_used())
+{
+}
+
+void WorkBudget::watch(sqlite3* db)
+{
+    sqlite3_progress_handler(db, kStepsPerLook, &WorkBudget::check, this);
+}
+
+void WorkBudget::unwatch(sqlite3* db)
+{
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+}
+
+int WorkBudget::check(void* budget)
+{
+    return static_cast<WorkBudget*>(budget)->pastAllowance() ? 1 : 0;
+}
+
+bool WorkBudget::pastAllowance()
+{
+    m_used.steps += kStepsPerLook;
+    m_used.cpuNanoseconds = std::max(m_used.cpuNanoseconds, threadCpuNanoseconds() - m_cpuAtStart);
+    m_used.memoryBytes = std::max(m_used.memoryBytes, qint64(sqlite3_memory_used()) - m_memoryAtStart);
+    if (m_used.steps > m_allowed.steps || m_used.cpuNanoseconds > m_allowed.cpuNanoseconds ||
+        m_used.memoryBytes > m_allowed.memoryBytes)
+        m_spent = true;
+    return m_spent;
+}
