@@ -11,11 +11,16 @@
 // it: an isolate ends every embedding and override the value opens, so a file named with a
 // right-to-left override leaves the message as it reads. Each line of a value is marked on its
 // own, since a message box lays out every line by itself; the marked lines are parted by a line
-// feed. An empty value, or an empty line of one, stays without marks.
+// feed. A line ends wherever the layout ends a paragraph: at CR and LF, and at U+2029, U+001C to
+// U+001E and U+0085 as well. An empty value, or an empty line of one, stays without marks.
+//
+// The marks are for showing only: a marked text is never a path, nor compared with one.
 namespace Isolate {
 
 // A path, a folder, a file name or an address: left to right, in the order typed, whatever
-// letters its pieces hold.
+// letters its pieces hold. In a line that holds a right-to-left letter each "/" gets a
+// left-to-right mark either side, so that Persian folders next to each other keep their order;
+// a line without one, a web address say, is only marked as a whole.
 QString leftToRight(const QString& value);
 
 // A value of either direction (a code, a cell's value, a library's error text): in the

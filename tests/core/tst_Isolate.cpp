@@ -28,6 +28,10 @@ private Q_SLOTS:
     void valuesReadAsTyped();
     void ownControlsStayInside_data();
     void ownControlsStayInside();
+    void pathPiecesInTypedOrder_data();
+    void pathPiecesInTypedOrder();
+    void paragraphEndStaysInside_data();
+    void paragraphEndStaysInside();
 };
 
 void TestIsolate::eachLineMarkedAndNoEmptyOne_data()
@@ -43,6 +47,20 @@ void TestIsolate::eachLineMarkedAndNoEmptyOne_data()
         << QStringLiteral("disk I/O error\r\n\r\nکد 3")
         << QStringLiteral("\u2066disk I/O error\u2069\n\n\u2066کد 3\u2069")
         << QStringLiteral("\u2068disk I/O error\u2069\n\n\u2068کد 3\u2069");
+    // The layout ends a paragraph at each of them as it does at CR and LF.
+    QTest::newRow("other ends of a paragraph")
+        << QStringLiteral("a\u2029b\u001Cc\u001Dd\u001Ee\u0085f")
+        << QStringLiteral("\u2066a\u2069\n\u2066b\u2069\n\u2066c\u2069\n\u2066d\u2069\n\u2066e\u2069\n\u2066f\u2069")
+        << QStringLiteral("\u2068a\u2069\n\u2068b\u2069\n\u2068c\u2069\n\u2068d\u2069\n\u2068e\u2069\n\u2068f\u2069");
+    // Only a path that holds a right-to-left letter has its slashes marked; a value of either
+    // direction is taken as it is.
+    QTest::newRow("a path with a Persian folder")
+        << QStringLiteral("/home/پوشه/a.Torv")
+        << QStringLiteral("\u2066\u200E/\u200Ehome\u200E/\u200Eپوشه\u200E/\u200Ea.Torv\u2069")
+        << QStringLiteral("\u2068/home/پوشه/a.Torv\u2069");
+    QTest::newRow("a web address") << QStringLiteral("https://aramesh.example/soft/torv")
+                                   << QStringLiteral("\u2066https://aramesh.example/soft/torv\u2069")
+                                   << QStringLiteral("\u2068https://aramesh.example/soft/torv\u2069");
 }
 
 void TestIsolate::eachLineMarkedAndNoEmptyOne()
@@ -119,6 +137,74 @@ void TestIsolate::ownControlsStayInside()
     QVERIFY2(BoxLayout::standInOrder(message, {"لازم", "مگابايت", "2", "0", "دست کم", "ab", "پوشه"}, &where),
              qPrintable(where));
     QVERIFY2(BoxLayout::standInOrder(message, {"دست کم", "cd", "پوشه"}, &where), qPrintable(where));
+}
+
+void TestIsolate::pathPiecesInTypedOrder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("pieces");  // as they must stand, left to right
+    QTest::newRow("one Persian folder")
+        << QStringLiteral("/home/clinic/پشتيبان ها/backup.Torv") << QStringList{"clinic", "پشتيبان ها", "backup"};
+    QTest::newRow("two Persian folders")
+        << QStringLiteral("/home/clinic/پشتيبان ها/قديمي") << QStringList{"clinic", "پشتيبان ها", "قديمي"};
+    QTest::newRow("two Persian folders, then a file")
+        << QStringLiteral("/home/clinic/خانه من/اسناد من/TORV.docx")
+        << QStringList{"clinic", "خانه من", "اسناد من", "TORV"};
+    QTest::newRow("a Persian folder with a Persian file name")
+        << QStringLiteral("/home/clinic/پوشه من/پشتيبان.Torv") << QStringList{"clinic", "پوشه من", "پشتيبان", "Torv"};
+    QTest::newRow("Latin between Persian pieces")
+        << QStringLiteral("/home/پوشه من/backup/پشتيبان/a.Torv")
+        << QStringList{"home", "پوشه من", "backup", "پشتيبان", "a.Torv"};
+}
+
+// A path reads left to right, each of its pieces where it was typed, in every place a box
+// shows one: inside a Persian sentence, on a line of its own in a box whose lines take their
+// own direction, and in a box whose lines all read left to right.
+void TestIsolate::pathPiecesInTypedOrder()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, pieces);
+    const QString shown = Isolate::leftToRight(path);
+    QString where;
+    QVERIFY2(BoxLayout::standInOrder(QStringLiteral("فايل انتخاب شده پيدا نشد: %1").arg(shown),
+                                     pieces + QStringList{"فايل"}, &where),
+             qPrintable(QStringLiteral("mid-sentence: ") + where));
+    QVERIFY2(BoxLayout::standInOrder(QStringLiteral("فايل انتخاب شده پيدا نشد:\n") + shown, pieces, &where),
+             qPrintable(QStringLiteral("on its own line: ") + where));
+    QVERIFY2(BoxLayout::standInOrder(QStringLiteral(": فايل شما\r\n\r\n%1\r\n\r\n. ساخته شد").arg(shown), pieces,
+                                     &where, Dialogs::Direction::LeftToRight),
+             qPrintable(QStringLiteral("in a left-to-right box: ") + where));
+}
+
+void TestIsolate::paragraphEndStaysInside_data()
+{
+    QTest::addColumn<Mark>("mark");
+    QTest::addColumn<QString>("value");
+    const QList<std::pair<const char*, QChar>> ends = {
+        {"a paragraph separator", QChar(0x2029)}, {"a file separator", QChar(0x1C)},
+        {"a group separator", QChar(0x1D)},       {"a record separator", QChar(0x1E)},
+        {"a next line", QChar(0x85)},
+    };
+    for (const auto& [name, end] : ends) {
+        // A view named so was found in a file chosen for a restore.
+        const QString value = QStringLiteral("v") + end + QStringLiteral("\u202DABC");
+        QTest::addRow("left to right, %s, then an override", name) << Mark::LeftToRight << value;
+        QTest::addRow("first strong, %s, then an override", name) << Mark::FirstStrong << value;
+    }
+}
+
+// What follows the end of a paragraph in a value, an override included, stays inside the
+// marks: the value goes on on the next line, and the sentence after it reads as it did.
+void TestIsolate::paragraphEndStaysInside()
+{
+    QFETCH(Mark, mark);
+    QFETCH(QString, value);
+    const QString message = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.")
+                                .arg(marked(mark, value));
+    QString where;
+    QVERIFY2(BoxLayout::standInOrder(message, {"v", "نماي", "انتخاب", "فايل"}, &where), qPrintable(where));
+    QVERIFY2(BoxLayout::standInOrder(message, {"ندارند", "برنامه", "پشتيبان", "هست", "ABC"}, &where),
+             qPrintable(where));
 }
 
 QTEST_MAIN(TestIsolate)

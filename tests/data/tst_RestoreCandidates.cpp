@@ -640,6 +640,12 @@ void TstRestoreCandidates::candidates_data()
         << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("QUS")));
     // Twenty levels: asking the schema about any table would expand a million copies.
     QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("w0")));
+    // Its name goes on on a line of its own after the paragraph separator, still marked, so the
+    // override after it reaches nothing of the sentence.
+    const QString lineEnding = QStringLiteral("v\u2029\u202DABC");
+    QTest::newRow("a view named with a paragraph separator and an override")
+        << QStringList{QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1 AS a").arg(lineEnding)} << 0
+        << hasView.arg(QStringLiteral("\u2068v\u2069\n\u2068\u202DABC\u2069"));
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}

@@ -1,9 +1,14 @@
 #include "SelfClosingNotice.h"
 
+#include "BoxLayout.h"
+#include "Isolate.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -24,11 +29,24 @@ void whenBoxShows(std::function<void(QMessageBox*)> action)
     poll->start(2);
 }
 
+// The text a box shows, as its label lays it out, without the markup.
+QString shownText(const QMessageBox* box)
+{
+    QTextDocument document;
+    document.setHtml(box->text());
+    return document.toPlainText();
+}
+
 }  // namespace
 
 class SelfClosingNoticeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+
     void closesItselfAfterItsInterval()
     {
         QString title;
@@ -38,7 +56,7 @@ private Q_SLOTS:
         QMessageBox::StandardButtons standard;
         whenBoxShows([&](QMessageBox* box) {
             title = box->windowTitle();
-            text = box->text();
+            text = shownText(box);
             icon = box->icon();
             buttons = box->buttons();
             standard = box->standardButtons();
@@ -75,6 +93,39 @@ private Q_SLOTS:
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
         QVERIFY2(elapsed < 3000, qPrintable(QString::number(elapsed)));
+    }
+
+    // The notice of unanswered items begins with the examinee's name. Whatever letter the name
+    // starts with, the line reads right to left: the name first, at the right, then the
+    // sentence to its left.
+    void nameStandsRightOfTheSentence_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("namePieces");  // as they must stand, left to right
+        QTest::newRow("Latin") << QStringLiteral("Sara Ahmadi") << QStringList{"Sara", "Ahmadi"};
+        QTest::newRow("Latin, then Persian") << QStringLiteral("Sara احمدي") << QStringList{"Sara", "احمدي"};
+        QTest::newRow("Persian") << QStringLiteral("سارا احمدي") << QStringList{"احمدي", "سارا"};
+    }
+
+    void nameStandsRightOfTheSentence()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, namePieces);
+        // The notice as the scoring run words it.
+        const QString text = Isolate::firstStrong(name) + QStringLiteral("  به سوالات زير پاسخ نداده است\r\n\r\n")
+                             + QStringLiteral(" 5   17  ");
+        bool shown = false;
+        bool inOrder = false;
+        QString where;
+        whenBoxShows([&](QMessageBox* box) {
+            shown = true;
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                inOrder = BoxLayout::standInOrderOn(*label, QStringList{"نداده", "سوالات"} + namePieces, &where);
+            box->done(QMessageBox::Ok);
+        });
+        showSelfClosingNotice(nullptr, text, 5000);
+        QVERIFY(shown);
+        QVERIFY2(inOrder, qPrintable(where));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ReportViewer.h"
 #include "RestoreStage.h"
 #include "ScoringTexts.h"
+#include "SelfClosingNotice.h"
 #include "TestEnv.h"
 #include "WordExport.h"
 #include "frmPopup.h"
@@ -271,18 +272,42 @@ QWidget* restoreRefused(Desk& d)
 }
 
 // A restore from a path typed into the backup window that leads nowhere: the window's own box,
-// the path with a folder of Persian name in mid-sentence, over the window.
-QWidget* restoreFromNowhere(Desk& d)
+// the path with folders of Persian names in mid-sentence, over the window.
+QWidget* restoreFromNowhere(Desk& d, const QString& path)
 {
     QWidget* backup = d.press(Action::Backup);
-    backup->findChild<QLineEdit*>(QStringLiteral("Text2"))
-        ->setText(QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv"));
+    backup->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(path);
     d.shell.env->dialogs->answers.enqueue(Dialogs::Answer::Yes);
     backup->findChild<QPushButton*>(QStringLiteral("VisualButtonEx3"))->click();
     if (d.shell.env->dialogs->shown.isEmpty())
         qFatal("the restore said nothing");
     const FakeDialogs::Shown said = d.shell.env->dialogs->shown.constLast();
     return shown(QtDialogs::box(backup, said.text, said.title, said.icon, said.buttons, said.direction).release());
+}
+
+// The notice of unanswered items for an examinee whose name starts with a Latin letter, as the
+// results window shows it when her run is done, over the window.
+QWidget* unansweredNotice(Desk& d)
+{
+    Examinee e;
+    e.code = QStringLiteral("4");
+    e.fullName = QStringLiteral("Sara Ahmadi");
+    e.alter = QStringLiteral("15");
+    e.geschlecht = QStringLiteral("دختر");
+    e.datum1 = QStringLiteral("1402/08/17");
+    AnswerSheet answers;
+    for (int item = 0; item < 160; ++item)
+        answers[item] = (item * 7) % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1");
+    for (int item : {5, 17, 98})
+        answers[item - 1].clear();
+    if (!d.shell.env->db().examinees().add(e).ok() || !d.shell.env->db().answers().write(e.code, answers).ok())
+        qFatal("cannot add the examinee");
+    QWidget* results = pickAndWait(d, d.press(Action::Results), "PushButtonProfile");
+    for (const FakeDialogs::Shown& said : std::as_const(d.shell.env->dialogs->shown)) {
+        if (said.kind == FakeDialogs::Shown::Kind::Notice && said.text.contains(e.fullName))
+            return shown(selfClosingNoticeBox(results, said.text).release());
+    }
+    qFatal("no notice of unanswered items");
 }
 
 // Where a window stands, in twips from the screen's top left; a coordinate left out means
@@ -379,7 +404,15 @@ const QList<Window>& windows()
          },
          Kind::Box},
         {"box-restore-refused", {}, restoreRefused, Kind::Box},
-        {"box-restore-missing", {}, restoreFromNowhere, Kind::Box},
+        {"box-restore-missing", {},
+         [](Desk& d) { return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv")); },
+         Kind::Box},
+        {"box-restore-missing-folders", {},
+         [](Desk& d) {
+             return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/قديمي/backup 1403.Torv"));
+         },
+         Kind::Box},
+        {"box-notice-unanswered", {}, unansweredNotice, Kind::Box},
         {"qt-colour-dialog", {}, [](Desk& d) { return shown(new QColorDialog(Qt::darkCyan, d.main())); },
          Kind::QtOwn},
         {"qt-file-dialog", {},

@@ -4,6 +4,7 @@
 
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -17,14 +18,31 @@ struct Line {
     Qt::LayoutDirection direction;
 };
 
-QList<Line> linesOf(const QString& message)
+QList<Line> linesOf(const QTextDocument& document)
 {
-    QTextDocument document;
-    document.setHtml(MessageBoxLook::paragraphs(message, Dialogs::Direction::PerLine));
     QList<Line> lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         lines << Line{block.text(), block.textDirection()};
     return lines;
+}
+
+QList<Line> linesOf(const QString& message, Dialogs::Direction direction)
+{
+    QTextDocument document;
+    document.setHtml(MessageBoxLook::paragraphs(message, direction));
+    return linesOf(document);
+}
+
+QList<Line> linesOn(const QLabel& label)
+{
+    QTextDocument document;
+    const bool rich = label.textFormat() == Qt::RichText
+                      || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (rich)
+        document.setHtml(label.text());
+    else
+        document.setPlainText(label.text());
+    return linesOf(document);
 }
 
 // The left edge of the glyphs of piece on the line; -1 when the line does not hold it.
@@ -47,12 +65,9 @@ qreal leftOf(const Line& line, const QString& piece)
     return drawn.isNull() ? -1 : drawn.left();
 }
 
-}  // namespace
-
-bool standInOrder(const QString& message, const QStringList& pieces, QString* where)
+bool standInOrder(const QList<Line>& lines, const QStringList& pieces, QString* where)
 {
     where->clear();
-    const QList<Line> lines = linesOf(message);
     const auto holder = std::find_if(lines.begin(), lines.end(),
                                      [&](const Line& line) { return line.text.contains(pieces.value(0)); });
     if (holder == lines.end()) {
@@ -68,6 +83,18 @@ bool standInOrder(const QString& message, const QStringList& pieces, QString* wh
         before = left;
     }
     return inOrder;
+}
+
+}  // namespace
+
+bool standInOrder(const QString& message, const QStringList& pieces, QString* where, Dialogs::Direction direction)
+{
+    return standInOrder(linesOf(message, direction), pieces, where);
+}
+
+bool standInOrderOn(const QLabel& label, const QStringList& pieces, QString* where)
+{
+    return standInOrder(linesOn(label), pieces, where);
 }
 
 }  // namespace BoxLayout

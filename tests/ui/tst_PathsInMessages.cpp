@@ -1,7 +1,8 @@
 // A path inside the program's Persian messages, laid out as the message box lays out its lines,
 // reads as it was typed: its pieces stand left to right in their order, mid-line or on a line
-// of its own. Each message is made by the code that shows it, on a path under a folder with a
-// Persian name; a value read from a file or a library is given the same text.
+// of its own. Each message is made by the code that shows it, on a path under two folders with
+// Persian names side by side; a value read from a file or a library is given a text of that
+// kind with one such folder.
 
 #include "BackupCopy.h"
 #include "BoxLayout.h"
@@ -34,8 +35,22 @@
 namespace {
 
 // Where the path stands under the test's folder, and the pieces it must show in this order.
-const QString kPath = QStringLiteral("home/clinic/پوشه من/backup 1403.Torv");
-const QStringList kPieces{"home", "پوشه من", "backup"};
+const QString kPath = QStringLiteral("home/clinic/خانه من/پوشه من/backup 1403.Torv");
+const QStringList kPieces{"home", "خانه من", "پوشه من", "backup"};
+// A value is laid out in its own direction, not as a path: Persian pieces side by side would
+// read right to left, as they should in a Persian value.
+const QString kValue = QStringLiteral("home/clinic/پوشه من/backup 1403.Torv");
+const QStringList kValuePieces{"home", "پوشه من", "backup"};
+
+// A message as a box shows it.
+struct Said {
+    Said(const QString& text, Dialogs::Direction direction = Dialogs::Direction::PerLine)
+        : text(text), direction(direction)
+    {
+    }
+    QString text;
+    Dialogs::Direction direction;
+};
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -51,7 +66,7 @@ QString errorOf(const Status& status)
 
 // The box the backup window shows once box holds path and button is pressed, a restore's
 // question answered yes.
-QString backupWindowSays(const char* box, const char* button, const QString& path)
+Said backupWindowSays(const char* box, const char* button, const QString& path)
 {
     ShellFixture f;
     if (!f.env->ok())
@@ -59,13 +74,16 @@ QString backupWindowSays(const char* box, const char* button, const QString& pat
     f.click(f.main.get(), QStringLiteral("PushButtonBackup"));
     auto* window = f.windows().find<Frmbackup>(Frmbackup::kName);
     if (!window)
-        return {};
+        return QString();
     window->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(path);
     f.env->dialogs->answers.enqueue(Dialogs::Answer::Yes);
     window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
     if (!QTest::qWaitFor([window] { return !window->copying(); }))
         return QStringLiteral("the copy did not end");
-    return f.env->dialogs->shown.isEmpty() ? QString() : f.env->dialogs->shown.constLast().text;
+    if (f.env->dialogs->shown.isEmpty())
+        return QString();
+    const FakeDialogs::Shown& shown = f.env->dialogs->shown.constLast();
+    return {shown.text, shown.direction};
 }
 
 // The restore of source into a user database at userDatabase, copied and checked, as far as
@@ -105,7 +123,8 @@ QByteArray templateWithColour(const QString& colour)
 struct Case {
     const char* name;
     // The message shown for path, a path under a fresh folder (root) that does not exist yet.
-    std::function<QString(const QString& root, const QString& path)> message;
+    std::function<Said(const QString& root, const QString& path)> message;
+    bool isPath = true;  // or a value read from a file or a library
 };
 
 const QList<Case>& cases()
@@ -165,12 +184,18 @@ const QList<Case>& cases()
              const auto saved = WordExport::saveAs(content, path + QStringLiteral("/TORV.docx"));
              return saved.ok() ? QString() : saved.error();
          }},
+        {"Word export opened",
+         [](const QString&, const QString& path) -> Said {
+             FakeDialogs dialogs;
+             WordExport::announce(dialogs, nullptr, path);
+             return {dialogs.shown.value(0).text, dialogs.shown.value(0).direction};
+         }},
         {"Word export with nothing to open it",
-         [](const QString&, const QString& path) {
+         [](const QString&, const QString& path) -> Said {
              FakeDialogs dialogs;
              dialogs.openUrlSucceeds = false;
              WordExport::announce(dialogs, nullptr, path);
-             return dialogs.shown.value(0).text;
+             return {dialogs.shown.value(0).text, dialogs.shown.value(0).direction};
          }},
         {"report template missing",
          [](const QString&, const QString& path) {
@@ -191,18 +216,21 @@ const QList<Case>& cases()
          [](const QString&, const QString& path) {
              TestEnv env;
              return errorOf(env.db().examinees().saveInterpretation(path, QStringLiteral("متن")));
-         }},
+         },
+         false},
         {"a base rate that is no number",
          [](const QString&, const QString& path) {
              return errorOf(FacetBar::length(path, QStringLiteral("1-1")).status());
-         }},
+         },
+         false},
         {"a colour in a report template",
          [](const QString&, const QString& path) {
              const auto parsed = ReportTemplate::parse(templateWithColour(path), QStringLiteral("TORV.fr3"));
              return parsed.ok() ? QString() : parsed.error();
-         }},
+         },
+         false},
         {"the reference database not opened",
-         [](const QString&, const QString& path) { return errorOf(ReferenceDatabase::load(path).status()); }},
+         [](const QString&, const QString& path) { return errorOf(ReferenceDatabase::load(path).status()); }, false},
     };
     return all;
 }
@@ -226,12 +254,17 @@ void TestPathsInMessages::readsAsTyped_data()
 void TestPathsInMessages::readsAsTyped()
 {
     QFETCH(int, index);
+    const Case& c = cases().at(index);
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("root"));
-    const QString message = cases().at(index).message(root, root + u'/' + kPath);
-    QVERIFY2(message.contains(QStringLiteral("پوشه من/backup")), qPrintable(message));
+    const QString typed = root + u'/' + (c.isPath ? kPath : kValue);
+    const Said said = c.message(root, typed);
+    // The whole of it, as typed but for the marks that only lay it out.
+    QVERIFY2(QString(said.text).remove(QChar(0x200E)).contains(QDir::toNativeSeparators(typed).mid(root.size())),
+             qPrintable(said.text));
     QString where;
-    QVERIFY2(BoxLayout::standInOrder(message, kPieces, &where), qPrintable(message + u'\n' + where));
+    QVERIFY2(BoxLayout::standInOrder(said.text, c.isPath ? kPieces : kValuePieces, &where, said.direction),
+             qPrintable(said.text + u'\n' + where));
 }
 
 QTEST_MAIN(TestPathsInMessages)

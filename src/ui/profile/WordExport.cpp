@@ -38,16 +38,11 @@ DocxWriter document(const Content& content)
     return doc;
 }
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-// A path on a line of its own in a box whose lines read in their own direction: marked, so
-// that it reads left to right whatever letters its folders start with.
+// A path on a line of its own: marked, so that it reads left to right with its folders in the
+// order typed, whatever letters they hold, in a box of either direction.
 QString shownOnItsLine(const QString& path)
 {
-    return Isolate::leftToRight(shown(path));
+    return Isolate::leftToRight(QDir::toNativeSeparators(path));
 }
 
 }  // namespace
@@ -72,7 +67,8 @@ Result<QString> save(const Content& content, const AppPaths& paths)
 
 QString closingMessage(const QString& path)
 {
-    return Texts::kMadeLead + Texts::kCrLf + Texts::kCrLf + shown(path) + Texts::kCrLf + Texts::kCrLf + Texts::kMadeTail;
+    return Texts::kMadeLead + Texts::kCrLf + Texts::kCrLf + shownOnItsLine(path) + Texts::kCrLf + Texts::kCrLf
+           + Texts::kMadeTail;
 }
 
 void announce(Dialogs& dialogs, QWidget* parent, const QString& path)

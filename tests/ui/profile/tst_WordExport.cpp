@@ -156,20 +156,19 @@ private Q_SLOTS:
 
     // The file opens in the desktop's application for it; the closing message names it. Its
     // texts, written for left-to-right order, are shown in that order; the other box is laid out
-    // line by line, the path marked to read left to right there.
+    // line by line. In both the path is marked to read left to right, its folders in order.
     void announce_data()
     {
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<Dialogs::Direction>("direction");
-        QTest::addColumn<bool>("marked");
         const QString crlf = QStringLiteral("\r\n");
         QTest::newRow("opened") << true << QStringLiteral(": فايل شما") + crlf + crlf << crlf + crlf + QStringLiteral(". ساخته شد")
-                                << Dialogs::Direction::LeftToRight << false;
+                                << Dialogs::Direction::LeftToRight;
         QTest::newRow("nothing on the desktop opens it")
             << false << QStringLiteral("فايل شما ساخته شد، اما برنامه اي براي باز كردن آن پيدا نشد:") + crlf + crlf << QString()
-            << Dialogs::Direction::PerLine << true;
+            << Dialogs::Direction::PerLine;
     }
 
     void announce()
@@ -178,15 +177,13 @@ private Q_SLOTS:
         QFETCH(QString, lead);
         QFETCH(QString, tail);
         QFETCH(Dialogs::Direction, direction);
-        QFETCH(bool, marked);
         const QString path = m_dir.filePath(QStringLiteral("Documents/TORV.docx"));
         FakeDialogs dialogs;
         dialogs.openUrlSucceeds = opens;
         WordExport::announce(dialogs, nullptr, path);
         QCOMPARE(dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
         QCOMPARE(dialogs.shown.size(), 1);
-        const QString shown = QDir::toNativeSeparators(path);
-        QCOMPARE(dialogs.shown[0].text, lead + (marked ? Isolate::leftToRight(shown) : shown) + tail);
+        QCOMPARE(dialogs.shown[0].text, lead + Isolate::leftToRight(QDir::toNativeSeparators(path)) + tail);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("پيام"));
         QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Information);
         QCOMPARE(dialogs.shown[0].buttons, Dialogs::Buttons::Ok);
