@@ -311,15 +311,19 @@ void FrmFile::importWorkbook()
     reader->start();
 }
 
+// Save waits while a workbook is read, and then is as it was before: only a completed
+// import enables it.
 void FrmFile::setReading(bool reading)
 {
     m_reading = reading;
     m_grid->setEnabled(!reading);
     m_buttons[Import]->setEnabled(!reading);
     if (reading) {
+        m_saveBeforeReading = m_buttons[Save]->isEnabled();
         m_buttons[Save]->setEnabled(false);
         setCursor(Qt::BusyCursor);
     } else {
+        m_buttons[Save]->setEnabled(m_saveBeforeReading);
         unsetCursor();
     }
 }
@@ -345,12 +349,12 @@ void FrmFile::showImport(const QString& path, const ImportResult& result)
     m_buttons[Save]->setEnabled(true);
 }
 
-// Whatever a failed import had read is dropped, so that a save can never store a mix
-// of two workbooks.
+// A failed or cancelled import changes nothing: the answers of an earlier completed import
+// stay, and so does Save, so the user need not import that workbook again. Nothing of a
+// failed read reaches the entries, which take a workbook's answers only when all were read,
+// so a save never stores a mix of two workbooks.
 void FrmFile::failImport(const QString& text, const QString& title, Dialogs::Icon icon)
 {
-    m_entries = AnswerSheet();
-    m_buttons[Save]->setEnabled(false);
     m_context->dialogs->message(this, text, title, icon);
 }
 

@@ -19,8 +19,8 @@ class FrmFile : public QDialog {
 public:
     explicit FrmFile(std::shared_ptr<AppContext> context, QWidget* parent = nullptr);
 
-    // The answers of the last completed import (item 1 at index 0); all empty when the
-    // last import failed or was cancelled.
+    // The answers of the last completed import (item 1 at index 0); a failed or cancelled
+    // import leaves them as they were.
     const AnswerSheet& entries() const { return m_entries; }
     // True while a workbook is being read.
     bool reading() const { return m_reading; }
@@ -54,4 +54,5 @@ private:
     AnswerSheet m_entries;
     QString m_pickedCode;  // the examinee that an import and a save belong to
     bool m_reading = false;
+    bool m_saveBeforeReading = false;  // whether Save was enabled when the read began
 };

@@ -334,6 +334,11 @@ bool FrmPasoch::keyAccepted(QLineEdit* box, const QKeyEvent* key)
 {
     switch (key->key()) {
     case Qt::Key_Backspace:
+    case Qt::Key_Delete:  // X11 gives it the text DEL, but it clears as Backspace does
+        // Either key clears the box's one character wherever the cursor stands.
+        if (!box->hasSelectedText())
+            box->selectAll();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Escape:

@@ -171,6 +171,7 @@ void Progress::pressStartOrCancel()
         abandonRun();
         backToIdle();
         break;
+    case State::Starting:
     case State::Ending:
         break;  // the outcome is being told; the button waits for it
     }
@@ -298,13 +299,37 @@ void Progress::acceptInstaller(const QByteArray& signature)
         rejectInstaller();
         return;
     }
-    if (!m_context->installer->launch(installer)) {
+    // The program ends only once the desktop has started the installer. The window goes on
+    // drawing while the desktop is asked, but nothing in it can be pressed.
+    m_state = State::Starting;
+    setStarting(true);
+    m_context->installer->launch(installer, this,
+                                 [this, installer](bool started) { installerStarted(installer, started); });
+}
+
+void Progress::setStarting(bool starting)
+{
+    m_startButton->setEnabled(!starting);
+    m_exitButton->setEnabled(!starting);
+    if (starting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void Progress::installerStarted(const QString& installer, bool started)
+{
+    setStarting(false);
+    if (!started) {
+        // The verified file stays where it is, for the user to start by hand.
         const QString shown = Isolate::leftToRight(QDir::toNativeSeparators(installer));
+        m_state = State::Ending;
         m_context->dialogs->message(this, Texts::kLaunchFailed + QLatin1Char('\n') + shown, Texts::kErrorTitle,
                                     Dialogs::Icon::Critical);
         backToIdle();
         return;
     }
+    m_state = State::Ending;
     m_context->windows->beginEnding();
     m_context->dialogs->quit();
 }
@@ -323,6 +348,13 @@ bool Progress::closeOtherWindows()
 
 void Progress::closeEvent(QCloseEvent* event)
 {
+    // While the desktop is asked to start the installer (a few seconds at most), the window
+    // waits for its answer, which decides whether the program ends; the program's own end
+    // does not wait.
+    if (m_state == State::Starting && !m_context->windows->ending()) {
+        event->ignore();
+        return;
+    }
     // Closing the window, also when the program ends, stops the download and leaves no part
     // of the file behind.
     if (m_state == State::Downloading || m_state == State::Checking)

@@ -18,7 +18,8 @@ class QPushButton;
 
 // The download window: fetches the installer of the newest version from the update host,
 // shows how far it has come, and once the whole file is there and its signature verifies,
-// closes the program's windows, starts the installer and ends the program.
+// closes the program's windows, starts the installer and, once the desktop has started it,
+// ends the program.
 class Progress : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +37,9 @@ protected:
 
 private:
     // Idle: ready to start. Downloading: the installer comes. Checking: its signature comes.
+    // Starting: the desktop is asked to start the verified installer.
     // Ending: the outcome is being told or the program is closing; nothing starts meanwhile.
-    enum class State { Idle, Downloading, Checking, Ending };
+    enum class State { Idle, Downloading, Checking, Starting, Ending };
 
     void buildControls();
     void applyTheme();
@@ -57,6 +59,8 @@ private:
     bool isSigned(const QByteArray& signature) const;
     void rejectInstaller();
     void acceptInstaller(const QByteArray& signature);
+    void setStarting(bool starting);
+    void installerStarted(const QString& installer, bool started);
     bool closeOtherWindows();
 
     std::shared_ptr<AppContext> m_context;

@@ -96,6 +96,12 @@ struct Fixture {
     Shown importFile(const QString& path)
     {
         startImport(path);
+        return importedBox();
+    }
+
+    // Waits for the read that startImport began and gives the one box it ended in.
+    Shown importedBox()
+    {
         if (!QTest::qWaitFor([this] { return !window->reading(); }, 30000)) {
             QTest::qFail("the workbook was not read within 30 s", __FILE__, __LINE__);
             return {};
@@ -251,6 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Dialogs::Icon>("icon");
+        // Whether a completed import came first; it stays through the failure.
+        QTest::addColumn<bool>("earlierImportStays");
 
         Content lowerCase = twin();
         lowerCase.check = CellValue::ofString(QStringLiteral("torv"));
@@ -271,40 +279,42 @@ private Q_SLOTS:
             c = char(generator.bounded(256));
         QVERIFY(writeBytes(path(QStringLiteral("random.xls")), random));
 
-        QTest::newRow("cancelled dialog") << QString() << "Error A3" << kNoFile << Icon::Warning;
-        QTest::newRow("Z3 holds torv") << path(QStringLiteral("lower.xlsx")) << "Error A1" << kForeign
-                                       << Icon::Information;
-        QTest::newRow("no answer sheet") << path(QStringLiteral("othersheet.xlsx")) << "Error A4" << unreadableText()
-                                         << Icon::Information;
-        QTest::newRow("broken zip") << path(QStringLiteral("broken.xlsx")) << "Error A4" << unreadableText()
-                                    << Icon::Information;
-        QTest::newRow("truncated xlsx") << path(QStringLiteral("truncated.xlsx")) << "Error A4" << unreadableText()
-                                        << Icon::Information;
-        QTest::newRow("truncated xls") << path(QStringLiteral("truncated.xls")) << "Error A4" << unreadableText()
-                                       << Icon::Information;
-        QTest::newRow("random bytes") << path(QStringLiteral("random.xls")) << "Error A4" << unreadableText()
-                                      << Icon::Information;
-        QTest::newRow("missing file") << path(QStringLiteral("gone.xlsx")) << "Error A4" << unreadableText()
-                                      << Icon::Information;
+        // Each failure twice: after a completed import, which stays, and as the first import.
+        const auto failure = [](const char* tag, const QString& file, const char* title, const QString& text,
+                                Dialogs::Icon icon) {
+            QTest::newRow(tag) << file << QString::fromLatin1(title) << text << icon << true;
+            QTest::addRow("%s, first import", tag) << file << QString::fromLatin1(title) << text << icon << false;
+        };
+        failure("cancelled dialog", QString(), "Error A3", kNoFile, Icon::Warning);
+        failure("Z3 holds torv", path(QStringLiteral("lower.xlsx")), "Error A1", kForeign, Icon::Information);
+        failure("no answer sheet", path(QStringLiteral("othersheet.xlsx")), "Error A4", unreadableText(),
+                Icon::Information);
+        failure("broken zip", path(QStringLiteral("broken.xlsx")), "Error A4", unreadableText(), Icon::Information);
+        failure("truncated xlsx", path(QStringLiteral("truncated.xlsx")), "Error A4", unreadableText(),
+                Icon::Information);
+        failure("truncated xls", path(QStringLiteral("truncated.xls")), "Error A4", unreadableText(),
+                Icon::Information);
+        failure("random bytes", path(QStringLiteral("random.xls")), "Error A4", unreadableText(), Icon::Information);
+        failure("missing file", path(QStringLiteral("gone.xlsx")), "Error A4", unreadableText(), Icon::Information);
         const QString pipe = path(QStringLiteral("pipe.xlsx"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QTest::newRow("named pipe") << pipe << "Error A4" << unreadableText() << Icon::Information;
+        failure("named pipe", pipe, "Error A4", unreadableText(), Icon::Information);
         QVERIFY(writeZip(path(QStringLiteral("attributes.xlsx")),
                          handMadePackage(manyAttributesSheet(160'000))));
-        QTest::newRow("160000 attributes on a row") << path(QStringLiteral("attributes.xlsx")) << "Error A4"
-                                                    << unreadableText() << Icon::Information;
+        failure("160000 attributes on a row", path(QStringLiteral("attributes.xlsx")), "Error A4", unreadableText(),
+                Icon::Information);
 
         auto badAnswer = [&](const char* tag, int item, const CellValue& value, const QString& shown) {
             Content content = twin();
             content.answers[item - 1] = value;
             const QString file = path(QString::fromLatin1(tag) + QStringLiteral(".xlsx"));
             QVERIFY(write(file, content));
-            QTest::newRow(tag) << file << "Error A5"
-                               << QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»\n"
-                                                 "پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.")
-                                      .arg(item)
-                                      .arg(Isolate::firstStrong(shown))
-                               << Icon::Warning;
+            failure(tag, file, "Error A5",
+                    QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»\n"
+                                   "پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.")
+                        .arg(item)
+                        .arg(Isolate::firstStrong(shown)),
+                    Icon::Warning);
         };
         badAnswer("answer 3", 42, CellValue::ofNumber(3), QStringLiteral("3"));
         badAnswer("answer 1.5", 1, CellValue::ofNumber(1.5), QStringLiteral("1.5"));
@@ -313,29 +323,74 @@ private Q_SLOTS:
         badAnswer("answer boolean", 100, CellValue::ofBoolean(true), QStringLiteral("TRUE"));
     }
 
-    // Every failed import shows its box, drops what was imported before and locks Save,
-    // so no mix of two workbooks and no unchecked answer can be stored.
+    // Every failed or cancelled import shows its box and changes nothing: the entries of an
+    // earlier import and the state of Save are as they were, so that import can still be
+    // saved; nothing of the failed workbook, no unchecked answer and no mix of two
+    // workbooks, is ever stored.
     void failedImports()
     {
         QFETCH(QString, file);
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(Dialogs::Icon, icon);
+        QFETCH(bool, earlierImportStays);
         Fixture f;
         QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
         f.open();
         f.pick(0);
-        QCOMPARE(f.importFile(m_twinXlsx).title, kImportedTitle);
-        QVERIFY(f.save->isEnabled());
+        if (earlierImportStays)
+            QCOMPARE(f.importFile(m_twinXlsx).title, kImportedTitle);
+        QCOMPARE(f.save->isEnabled(), earlierImportStays);
+        const AnswerSheet before = f.window->entries();
+        QCOMPARE(before, earlierImportStays ? twinStored() : AnswerSheet());
 
-        const Shown box = f.importFile(file);
+        f.startImport(file);
+        if (!file.isEmpty()) {
+            // While the workbook is read, Save waits.
+            QVERIFY(f.window->reading());
+            QVERIFY(!f.save->isEnabled());
+        }
+        const Shown box = f.importedBox();
         QCOMPARE(box.title, title);
         QCOMPARE(box.text, text);
         QCOMPARE(box.icon, icon);
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
+        QCOMPARE(f.save->isEnabled(), earlierImportStays);
+        QVERIFY(f.import->isEnabled());
+        QVERIFY(f.grid->isEnabled());
+        QCOMPARE(f.window->entries(), before);
+        QVERIFY(allEmpty(f.stored(QStringLiteral("12"))));
+        if (!earlierImportStays)
+            return;
+
+        // What the earlier workbook gave is what Save stores.
+        QTest::mouseClick(f.save, Qt::LeftButton);
+        QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSaved});
+        QCOMPARE(f.stored(QStringLiteral("12")), twinStored());
+        QVERIFY(allEmpty(f.stored(QStringLiteral("11"))));
+    }
+
+    // After a pick has locked Save, a failed import leaves it locked: the entries still there
+    // belong to the examinee picked before and can never be saved for another.
+    void failedImportAfterAPickKeepsSaveLocked()
+    {
+        Fixture f;
+        QVERIFY2(f.env.ok(), qPrintable(f.env.error()));
+        Content lowerCase = twin();
+        lowerCase.check = CellValue::ofString(QStringLiteral("torv"));
+        const QString foreign = path(QStringLiteral("foreign-after-pick.xlsx"));
+        QVERIFY(write(foreign, lowerCase));
+        f.open();
+        f.pick(0);
+        QCOMPARE(f.importFile(m_twinXlsx).title, kImportedTitle);
+        f.pick(1);
+        QVERIFY(!f.save->isEnabled());
+        QCOMPARE(f.importFile(QString()).title, QStringLiteral("Error A3"));
+        QVERIFY(!f.save->isEnabled());
+        QCOMPARE(f.importFile(foreign).title, QStringLiteral("Error A1"));
         QVERIFY(!f.save->isEnabled());
         QVERIFY(f.import->isEnabled());
-        QVERIFY(allEmpty(f.window->entries()));
+        QVERIFY(allEmpty(f.stored(QStringLiteral("11"))));
         QVERIFY(allEmpty(f.stored(QStringLiteral("12"))));
     }
 

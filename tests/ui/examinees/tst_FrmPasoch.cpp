@@ -86,6 +86,9 @@ private Q_SLOTS:
     void opensAtItsFullSizeWhichFitsALaptopScreen();
     void missingAnswerRowsAreCreatedEmpty();
     void keysAdvanceAndOnlyDigitsZeroToTwoPass();
+    void deleteAndBackspaceClearAnAnswer_data();
+    void deleteAndBackspaceClearAnAnswer();
+    void aClearedBoxCountsAsAChange();
     void everyFifthChangeCommitsBothRows();
     void typingAll160AndClosingStoresAll160();
     void pickingAnotherExamineeCommitsTheFirst();
@@ -277,6 +280,105 @@ void TestFrmPasoch::keysAdvanceAndOnlyDigitsZeroToTwoPass()
     QCOMPARE(after[6], QString());  // emptied
     QCOMPARE(after[7], QString());
     QCOMPARE(after[159], QStringLiteral("2"));
+}
+
+enum class Cursor { AfterTheAnswer, BeforeTheAnswer, AnswerSelected };
+
+void TestFrmPasoch::deleteAndBackspaceClearAnAnswer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");  // what X11 hands the key
+    QTest::addColumn<Cursor>("cursor");
+    const QString del(QChar(0x7F));
+    const QString backspace(QChar(0x08));
+    QTest::newRow("Delete, cursor after the answer") << int(Qt::Key_Delete) << del << Cursor::AfterTheAnswer;
+    QTest::newRow("Delete, cursor before the answer") << int(Qt::Key_Delete) << del << Cursor::BeforeTheAnswer;
+    QTest::newRow("Delete, answer selected") << int(Qt::Key_Delete) << del << Cursor::AnswerSelected;
+    QTest::newRow("Backspace, cursor after the answer") << int(Qt::Key_Backspace) << backspace
+                                                        << Cursor::AfterTheAnswer;
+    QTest::newRow("Backspace, cursor before the answer") << int(Qt::Key_Backspace) << backspace
+                                                         << Cursor::BeforeTheAnswer;
+}
+
+// Either key empties a box holding an answer, wherever the cursor stands, moves on like any
+// change, and the empty answer is stored at the next commit.
+void TestFrmPasoch::deleteAndBackspaceClearAnAnswer()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Cursor, cursor);
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    AnswerSheet answers;
+    answers[11] = QStringLiteral("1");
+    answers[12] = QStringLiteral("2");
+    answers[120] = QStringLiteral("2");
+    QVERIFY(env.db().answers().write(QStringLiteral("1"), answers).ok());
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+
+    const auto press = [&](int item) {
+        QLineEdit* box = sheet.box(item);
+        box->setFocus();
+        switch (cursor) {
+        case Cursor::AfterTheAnswer:
+            box->end(false);
+            break;
+        case Cursor::BeforeTheAnswer:
+            box->home(false);
+            break;
+        case Cursor::AnswerSelected:
+            box->selectAll();
+            break;
+        }
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key(key), text, Qt::NoModifier);
+    };
+    QCOMPARE(sheet.box(12)->text(), QStringLiteral("1"));
+    press(12);
+    QCOMPARE(sheet.box(12)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), sheet.box(13));
+    QCOMPARE(sheet.box(13)->text(), QStringLiteral("2"));  // the next box is not touched
+    press(121);
+    QCOMPARE(sheet.box(121)->text(), QString());
+    QVERIFY(env.dialogs->shown.isEmpty());
+    QCOMPARE(stored(env, QStringLiteral("1")), answers);  // not before the commit
+
+    QTest::mouseClick(sheet.button("PushButtonSave"), Qt::LeftButton);
+    QCOMPARE(env.dialogs->takeTexts(), QStringList{kSaved});
+    AnswerSheet expected = answers;
+    expected[11].clear();
+    expected[120].clear();
+    QCOMPARE(stored(env, QStringLiteral("1")), expected);
+}
+
+// A box cleared by Delete is counted like a typed answer: as the fifth change it commits the
+// four before it, and its own empty answer goes with the next commit.
+void TestFrmPasoch::aClearedBoxCountsAsAChange()
+{
+    TestEnv env;
+    QVERIFY2(env.ok(), qPrintable(env.error()));
+    addExaminee(env, QStringLiteral("1"), QStringLiteral("علي"));
+    AnswerSheet answers;
+    answers[4] = QStringLiteral("2");
+    QVERIFY(env.db().answers().write(QStringLiteral("1"), answers).ok());
+    Sheet sheet(env);
+    QVERIFY(sheet.pick(0));
+
+    for (char key : {'1', '1', '1', '1'})
+        sheet.type(key);
+    QCOMPARE(QApplication::focusWidget(), sheet.box(5));
+    QCOMPARE(stored(env, QStringLiteral("1")), answers);
+    sheet.box(5)->end(false);
+    QTest::sendKeyEvent(QTest::Click, sheet.box(5), Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+    QCOMPARE(sheet.box(5)->text(), QString());
+    AnswerSheet after = stored(env, QStringLiteral("1"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(after[i], QStringLiteral("1"));
+    QCOMPARE(after[4], QStringLiteral("2"));
+    QVERIFY(sheet.window.close());
+    QCOMPARE(stored(env, QStringLiteral("1"))[4], QString());
+    QVERIFY(env.dialogs->shown.isEmpty());
 }
 
 void TestFrmPasoch::everyFifthChangeCommitsBothRows()

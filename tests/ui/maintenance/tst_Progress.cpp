@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "DesktopInstallerLauncher.h"
 #include "HttpTestServer.h"
 #include "Isolate.h"
 #include "Progress.h"
@@ -14,7 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sodium.h>
@@ -126,15 +129,20 @@ struct Fixture {
     QProgressBar* bar() const { return window->findChild<QProgressBar*>(QStringLiteral("ProgressBar")); }
     QLabel* percent() const { return window->findChild<QLabel*>(QStringLiteral("Label4")); }
 
+    QPushButton* exitButton() const { return window->findChild<QPushButton*>(QStringLiteral("PushButton1")); }
+
     // Starts a download and waits until the window is idle again, or the program ends.
     void download()
     {
         open();
         startButton()->click();
         QCOMPARE(startButton()->text(), kCancel);
-        QTRY_VERIFY_WITH_TIMEOUT(startButton()->text() == kStart || env.dialogs->quitCalls > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle() || env.dialogs->quitCalls > 0, 10000);
         QTest::qWait(30);
     }
+
+    // Ready for the next download: no run, no installer being started.
+    bool idle() const { return startButton()->text() == kStart && startButton()->isEnabled(); }
 
     OtherWindow* openOther(const QString& name)
     {
@@ -167,6 +175,11 @@ private Q_SLOTS:
     void sizeLimitFromTheSettings();
     void windowThatRefusesKeepsTheInstallerFromStarting();
     void installerTheDesktopCannotStart();
+    void theProgramEndsOnlyWhenTheDesktopHasStartedTheInstaller_data();
+    void theProgramEndsOnlyWhenTheDesktopHasStartedTheInstaller();
+    void theProgramsEndDoesNotWaitForTheDesktop();
+    void nothingOnTheDesktopOpensTheInstaller_data();
+    void nothingOnTheDesktopOpensTheInstaller();
 };
 
 void TstProgress::windowAsDesigned()
@@ -449,7 +462,133 @@ void TstProgress::installerTheDesktopCannotStart()
     QCOMPARE(f.env.dialogs->quitCalls, 0);
     QVERIFY(!f.env.context->windows->ending());
     QVERIFY(QFile::exists(f.installerFile()));  // the user may start it by hand
-    QCOMPARE(f.startButton()->text(), kStart);
+    QCOMPARE(f.userFiles(), QStringList{QStringLiteral("setup-torv.exe")});
+    QVERIFY(f.idle());
+    QVERIFY(f.exitButton()->isEnabled());
+    QVERIFY(f.window->isVisible());
+}
+
+void TstProgress::theProgramEndsOnlyWhenTheDesktopHasStartedTheInstaller_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("the desktop started it") << true;
+    QTest::newRow("nothing on the desktop opens it") << false;
+}
+
+// Until the desktop answers, the window waits: it goes on drawing and ticking, nothing in
+// it can be pressed, it does not close, and the program goes on. Its answer alone decides
+// whether the program ends or tells the failure and stays.
+void TstProgress::theProgramEndsOnlyWhenTheDesktopHasStartedTheInstaller()
+{
+    QFETCH(bool, started);
+    Fixture f;
+    QVERIFY(f.ready());
+    f.env.installer->holdsAnswer = true;
+    f.open();
+    f.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.env.installer->waiting(), 10000);
+    QCOMPARE(f.env.installer->launched, QStringList{f.installerFile()});
+    QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
+
+    f.percent()->setText(QStringLiteral("waiting"));
+    QTRY_COMPARE(f.percent()->text(), QStringLiteral("0%"));  // the clock still ticks
+    QVERIFY(!f.startButton()->isEnabled());
+    QVERIFY(!f.exitButton()->isEnabled());
+    QVERIFY(!f.window->close());
+    QTest::qWait(50);
+    QVERIFY(f.window && f.window->isVisible());
+    QCOMPARE(f.env.dialogs->quitCalls, 0);
+    QVERIFY(!f.env.context->windows->ending());
+    QVERIFY(f.env.dialogs->shown.isEmpty());
+
+    f.env.installer->answer(started);
+    QCOMPARE(f.env.dialogs->quitCalls, started ? 1 : 0);
+    QCOMPARE(f.env.context->windows->ending(), started);
+    QCOMPARE(f.userFiles(), QStringList{QStringLiteral("setup-torv.exe")});
+    if (started) {
+        QVERIFY(f.env.dialogs->shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.env.dialogs->shown.size(), 1);
+    QCOMPARE(f.env.dialogs->shown[0].title, QStringLiteral("Error"));
+    QCOMPARE(f.env.dialogs->shown[0].icon, Dialogs::Icon::Critical);
+    QCOMPARE(f.env.dialogs->shown[0].text, QStringLiteral("اجراي فايل نصب ممكن نشد:\n")
+                                               + Isolate::leftToRight(QDir::toNativeSeparators(f.installerFile())));
+    QVERIFY(f.idle());
+    QVERIFY(f.exitButton()->isEnabled());
+    // Idle again, it closes as before.
+    QVERIFY(f.window->close());
+    QTRY_VERIFY(f.window.isNull());
+}
+
+// The user ends the program while the desktop is asked: the window closes with the program,
+// and the desktop's answer that comes later changes nothing.
+void TstProgress::theProgramsEndDoesNotWaitForTheDesktop()
+{
+    Fixture f;
+    QVERIFY(f.ready());
+    f.env.installer->holdsAnswer = true;
+    f.open();
+    f.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.env.installer->waiting(), 10000);
+    f.env.context->windows->beginEnding();
+    QVERIFY(f.window->close());
+    QTRY_VERIFY(f.window.isNull());
+    QVERIFY(!f.env.installer->waiting());
+    f.env.installer->answer(false);
+    QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
+    QCOMPARE(f.env.dialogs->quitCalls, 0);
+}
+
+void TstProgress::nothingOnTheDesktopOpensTheInstaller_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("the desktop opens it") << 0;
+    QTest::newRow("no application for its type") << 3;
+}
+
+// The program's own launcher, with an xdg-open of the test's own that answers as the desktop's
+// does: the program ends only when it opened the installer; otherwise the error box, and the
+// program, its download window and the verified installer stay.
+void TstProgress::nothingOnTheDesktopOpensTheInstaller()
+{
+    QFETCH(int, status);
+    Fixture f;
+    QVERIFY(f.ready());
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    QFile script(opener);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n/bin/sleep 0.2\nexit " + QByteArray::number(status) + "\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    f.env.context->installer = std::make_shared<DesktopInstallerLauncher>();
+    OtherWindow* main = f.openOther(QStringLiteral("FrmMain"));
+    if (status != 0)
+        QTest::ignoreMessage(QtWarningMsg, "the desktop's opener did not start the installer (exit status 3)");
+    f.download();
+
+    QCOMPARE(f.env.dialogs->quitCalls, status == 0 ? 1 : 0);
+    QCOMPARE(f.env.context->windows->ending(), status == 0);
+    QCOMPARE(f.userFiles(), QStringList{QStringLiteral("setup-torv.exe")});
+    QFile installer(f.installerFile());
+    QVERIFY(installer.open(QIODevice::ReadOnly));
+    QVERIFY(installer.readAll() == f.installer);
+    if (status == 0) {
+        QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
+        return;
+    }
+    QCOMPARE(f.env.dialogs->shown.size(), 2);
+    QCOMPARE(f.env.dialogs->shown[0].text, kSuccess);
+    QCOMPARE(f.env.dialogs->shown[1].title, QStringLiteral("Error"));
+    QCOMPARE(f.env.dialogs->shown[1].text, QStringLiteral("اجراي فايل نصب ممكن نشد:\n")
+                                               + Isolate::leftToRight(QDir::toNativeSeparators(f.installerFile())));
+    QVERIFY(main->isVisible());
+    QVERIFY(f.window->isVisible() && f.idle());
 }
 
 QTEST_MAIN(TstProgress)
