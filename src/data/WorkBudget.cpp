@@ -8,12 +8,16 @@
 namespace {
 
 // SQLite asks after every so many instructions whether to go on.
-constexpr int kStepsPerLook = 10000;
+constexpr int kStepsPerLook = 1000;
+// The thread's CPU time takes a call into the system to read, some thousand times longer than
+// the clock on the wall; it is read again only once this much time has passed on the wall,
+// which is at least as much as the thread can have used meanwhile.
+constexpr qint64 kCpuLookEvery = 10'000'000;  // nanoseconds
 
-qint64 threadCpuNanoseconds()
+qint64 nanoseconds(clockid_t clock)
 {
     timespec now{};
-    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+    if (::clock_gettime(clock, &now) != 0)
         return 0;
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
@@ -76,7 +80,8 @@ bool WorkBudget::beyondSizes(int code, const QString& library)
 }
 
 WorkBudget::WorkBudget(const Amounts& allowed)
-    : m_allowed(allowed), m_cpuAtStart(threadCpuNanoseconds()), m_memoryAtStart(sqlite3_memory_used())
+    : m_allowed(allowed), m_cpuAtStart(nanoseconds(CLOCK_THREAD_CPUTIME_ID)),
+      m_memoryAtStart(sqlite3_memory_used())
 {
 }
 
@@ -98,7 +103,12 @@ int WorkBudget::check(void* budget)
 bool WorkBudget::pastAllowance()
 {
     m_used.steps += kStepsPerLook;
-    m_used.cpuNanoseconds = std::max(m_used.cpuNanoseconds, threadCpuNanoseconds() - m_cpuAtStart);
+    const qint64 wall = nanoseconds(CLOCK_MONOTONIC);
+    if (wall >= m_nextCpuLook) {
+        m_nextCpuLook = wall + kCpuLookEvery;
+        m_used.cpuNanoseconds =
+            std::max(m_used.cpuNanoseconds, nanoseconds(CLOCK_THREAD_CPUTIME_ID) - m_cpuAtStart);
+    }
     m_used.memoryBytes = std::max(m_used.memoryBytes, qint64(sqlite3_memory_used()) - m_memoryAtStart);
     if (m_used.steps > m_allowed.steps || m_used.cpuNanoseconds > m_allowed.cpuNanoseconds ||
         m_used.memoryBytes > m_allowed.memoryBytes)

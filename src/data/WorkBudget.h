@@ -51,6 +51,7 @@ private:
     Amounts m_allowed;
     Amounts m_used;
     qint64 m_cpuAtStart = 0;
+    qint64 m_nextCpuLook = 0;  // on the wall clock
     qint64 m_memoryAtStart = 0;
     bool m_spent = false;
 };

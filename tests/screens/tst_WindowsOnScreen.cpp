@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 
+#include "Connection.h"
 #include "FrmProfile2.h"
 #include "FrmTest.h"
 #include "ListGrid.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -246,14 +248,13 @@ QWidget* box(Desk& d, const QString& text, const QString& title, Dialogs::Icon i
 
 // A restore refused as the backup window shows it: the chosen file has its write-ahead log
 // beside it, so another program has not closed it.
-QWidget* restoreRefused(Desk& d)
+// The refusal of a chosen file that the register's own file is made into by spoil.
+QWidget* restoreRefused(Desk& d, const std::function<bool(const QString& chosen)>& spoil)
 {
     QTemporaryDir dir;
     const QString chosen = dir.filePath(QStringLiteral("Torv.mdb"));
-    QFile wal(chosen + QStringLiteral("-wal"));
-    if (!QFile::copy(d.shell.env->db().path(), chosen) || !wal.open(QIODevice::WriteOnly) || wal.write("x") != 1)
+    if (!QFile::copy(d.shell.env->db().path(), chosen) || !spoil(chosen))
         qFatal("cannot make the chosen file");
-    wal.close();
     auto stage = RestoreStage::start(chosen, d.shell.env->db().path());
     Status refused = stage.status();
     while (refused.ok()) {
@@ -269,6 +270,30 @@ QWidget* restoreRefused(Desk& d)
     QString text = refused.error();
     text.replace(dir.path(), QDir::home().filePath(QStringLiteral("Documents")));
     return box(d, text, AppInfo::kTitle, Dialogs::Icon::Warning);
+}
+
+// A write-ahead log beside the chosen file: another program has not closed it.
+bool leftOpen(const QString& chosen)
+{
+    QFile wal(chosen + QStringLiteral("-wal"));
+    return wal.open(QIODevice::WriteOnly) && wal.write("x") == 1;
+}
+
+// Columns computed from one another in a chain added to the examinees' table.
+bool computedColumns(const QString& chosen)
+{
+    QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = Connection::open(chosen, Connection::Mode::ReadWrite);
+    if (!file.ok())
+        return false;
+    QSqlQuery query(file.value()->db());
+    if (!query.exec(QStringLiteral("ALTER TABLE IDE ADD COLUMN g0 AS (Code)")))
+        return false;
+    for (int i = 1; i <= 22; ++i) {
+        if (!query.exec(QStringLiteral("ALTER TABLE IDE ADD COLUMN g%1 AS (g%2 || g%2)").arg(i).arg(i - 1)))
+            return false;
+    }
+    return true;
 }
 
 // A restore from a path typed into the backup window that leads nowhere: the window's own box,
@@ -403,7 +428,8 @@ const QList<Window>& windows()
              return box(d, ScoringTexts::kDoubtfulReliability, QStringLiteral("سارا احمدي"), Dialogs::Icon::Warning);
          },
          Kind::Box},
-        {"box-restore-refused", {}, restoreRefused, Kind::Box},
+        {"box-restore-refused", {}, [](Desk& d) { return restoreRefused(d, leftOpen); }, Kind::Box},
+        {"box-restore-computed", {}, [](Desk& d) { return restoreRefused(d, computedColumns); }, Kind::Box},
         {"box-restore-missing", {},
          [](Desk& d) { return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv")); },
          Kind::Box},
