@@ -32,7 +32,7 @@ WorkBudget::Amounts WorkBudget::forFileOf(qint64 bytes)
     //   25,000 examinees               11 MB    22 M (11 %)    0.47 s (12 %)   4 MB (3 %)
     //   100,000 examinees              46 MB    87 M (12 %)    2.1 s (15 %)    4 MB (1.2 %)
     //   1,000,000 examinees           464 MB   866 M (12 %)    19 s (14 %)     4 MB (0.1 %)
-    //   one interpretation of 200 MB  191 MB    8 k (0 %)      2 s (4 %)       386 MB (32 %)
+    //   one interpretation of 200 MB  191 MB    8 k (0 %)      1.7 s (3 %)     386 MB (32 %)
     //
     // CPU time doubled on a busy machine, still far short of the budget. Steps come to about
     // 2 million a megabyte with every answer given, and to about 3 million with none, whose
