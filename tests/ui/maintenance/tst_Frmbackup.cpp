@@ -588,7 +588,7 @@ void TstFrmbackup::aFileMadeToHoldTheProgramUpIsAnsweredAtOnce()
         QVERIFY(query.exec(QStringLiteral("PRAGMA writable_schema = ON")));
         QVERIFY(query.exec(QStringLiteral(
             "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
-            "ALL SELECT i + 1 FROM n WHERE i < 30000) SELECT 'table', 'v' || i, 'v' || i, 0, "
+            "ALL SELECT i + 1 FROM n WHERE i < 50000) SELECT 'table', 'v' || i, 'v' || i, 0, "
             "'CREATE VIRTUAL TABLE v' || i || ' USING fts5(a)' FROM n")));
     }
     const QString before = contents(f.env->db().db());
@@ -600,8 +600,8 @@ void TstFrmbackup::aFileMadeToHoldTheProgramUpIsAnsweredAtOnce()
     QElapsedTimer timer;
     timer.start();
     f.restoreFrom(source);
-    // Parsed whole, the schema alone would take well over ten seconds.
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // Parsed whole, the schema alone would take half a minute.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(f.lastBox().text,
              kUnsound + QLatin1Char('\n') +
                  QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي خواهد؛ چنين "
