@@ -90,11 +90,6 @@ void WorkBudget::watch(sqlite3* db)
     sqlite3_progress_handler(db, kStepsPerLook, &WorkBudget::check, this);
 }
 
-void WorkBudget::unwatch(sqlite3* db)
-{
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
-}
-
 int WorkBudget::check(void* budget)
 {
     return static_cast<WorkBudget*>(budget)->pastAllowance() ? 1 : 0;

@@ -35,9 +35,8 @@ public:
     WorkBudget& operator=(const WorkBudget&) = delete;
 
     // From now on, a statement of db stops (SQLITE_INTERRUPT) once the budget is spent; db must
-    // be closed, or stop being watched, before this object goes.
+    // be closed before this object goes.
     void watch(sqlite3* db);
-    static void unwatch(sqlite3* db);
 
     // Whether the work was stopped for going past the budget.
     bool spent() const { return m_spent; }
