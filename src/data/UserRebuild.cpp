@@ -380,21 +380,29 @@ Outcome Writer::numberLeft()
     return {};
 }
 
-// SQLite's full check of the file written.
-Status soundRebuilt(QSqlDatabase db)
+// What one of SQLite's checks found amiss, its first findings; its result code when the check
+// itself did not run to its end.
+struct Findings {
+    int code = SQLITE_OK;
+    QString problems;
+    bool sound() const { return code == SQLITE_OK && problems.isEmpty(); }
+};
+
+Findings findingsOf(sqlite3* db, const QString& check)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
-        return Status::failure(query.lastError().text());
+    Statement run(db, check);
+    if (!run.ok())
+        return {run.code(), {}};
     QStringList problems;
-    while (query.next()) {
-        const QString line = query.value(0).toString();
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(run.get())) == SQLITE_ROW) {
+        const QString line = SqliteRows::text(run.get(), 0);
         if (line != QLatin1String("ok"))
             problems << line;
     }
-    if (!problems.isEmpty())
-        return Status::failure(problems.mid(0, 3).join(QLatin1Char('\n')));
-    return Status::success();
+    if (stepped != SQLITE_DONE)
+        return {stepped, {}};
+    return {SQLITE_OK, problems.mid(0, 3).join(QLatin1Char('\n'))};
 }
 
 // Fills the empty file at target; its connection is closed on return.
@@ -427,8 +435,10 @@ Outcome fill(QSqlDatabase from, const QString& target, const QString& folder, qi
         outcome = writer.exec("COMMIT");
     if (!outcome.ok())
         return outcome;
-    if (const Status sound = soundRebuilt(db); !sound.ok())
-        return {Fault::Unwritable, Texts::kNotSound.arg(Isolate::leftToRight(folder)), sound.error()};
+    // SQLite's full check of the file written.
+    if (const Findings sound = findingsOf(Sql::handleOf(db), QStringLiteral("PRAGMA integrity_check")); !sound.sound())
+        return {Fault::Unwritable, Texts::kNotSound.arg(Isolate::leftToRight(folder)),
+                sound.code != SQLITE_OK ? libraryText(Sql::handleOf(db)) : sound.problems};
     return {};
 }
 
@@ -500,20 +510,11 @@ Outcome checkNotComputed(sqlite3* db, const QString& table)
 // damage there does no harm.
 Outcome checkStructure(sqlite3* db, const QString& table)
 {
-    Statement check(db, QStringLiteral("PRAGMA \"main\".quick_check(%1)").arg(Sql::ident(table)));
-    if (!check.ok())
-        return unreadable(db, Texts::kDamaged, check.code());
-    QStringList problems;
-    int stepped = SQLITE_ROW;
-    while ((stepped = sqlite3_step(check.get())) == SQLITE_ROW) {
-        const QString line = SqliteRows::text(check.get(), 0);
-        if (line != QLatin1String("ok"))
-            problems << line;
-    }
-    if (stepped != SQLITE_DONE)
-        return unreadable(db, Texts::kDamaged, stepped);
-    if (!problems.isEmpty())
-        return {Fault::Refused, Texts::kDamaged, problems.mid(0, 3).join(QLatin1Char('\n'))};
+    const Findings found = findingsOf(db, QStringLiteral("PRAGMA \"main\".quick_check(%1)").arg(Sql::ident(table)));
+    if (found.code != SQLITE_OK)
+        return unreadable(db, Texts::kDamaged, found.code);
+    if (!found.problems.isEmpty())
+        return {Fault::Refused, Texts::kDamaged, found.problems};
     return {};
 }
 

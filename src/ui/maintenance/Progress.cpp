@@ -320,16 +320,15 @@ void Progress::setStarting(bool starting)
 void Progress::installerStarted(const QString& installer, bool started)
 {
     setStarting(false);
+    m_state = State::Ending;
     if (!started) {
         // The verified file stays where it is, for the user to start by hand.
         const QString shown = Isolate::leftToRight(QDir::toNativeSeparators(installer));
-        m_state = State::Ending;
         m_context->dialogs->message(this, Texts::kLaunchFailed + QLatin1Char('\n') + shown, Texts::kErrorTitle,
                                     Dialogs::Icon::Critical);
         backToIdle();
         return;
     }
-    m_state = State::Ending;
     m_context->windows->beginEnding();
     m_context->dialogs->quit();
 }

@@ -141,6 +141,16 @@ struct Fixture {
         QTest::qWait(30);
     }
 
+    // Starts a download whose installer the desktop is asked to start, and waits for the
+    // question; the desktop holds its answer.
+    void downloadToTheDesktopsQuestion()
+    {
+        env.installer->holdsAnswer = true;
+        open();
+        startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(env.installer->waiting(), 10000);
+    }
+
     // Ready for the next download: no run, no installer being started.
     bool idle() const { return startButton()->text() == kStart && startButton()->isEnabled(); }
 
@@ -483,10 +493,8 @@ void TstProgress::theProgramEndsOnlyWhenTheDesktopHasStartedTheInstaller()
     QFETCH(bool, started);
     Fixture f;
     QVERIFY(f.ready());
-    f.env.installer->holdsAnswer = true;
-    f.open();
-    f.startButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.env.installer->waiting(), 10000);
+    f.downloadToTheDesktopsQuestion();
+    QVERIFY(f.env.installer->waiting());
     QCOMPARE(f.env.installer->launched, QStringList{f.installerFile()});
     QCOMPARE(f.env.dialogs->takeTexts(), QStringList{kSuccess});
 
@@ -527,10 +535,8 @@ void TstProgress::theProgramsEndDoesNotWaitForTheDesktop()
 {
     Fixture f;
     QVERIFY(f.ready());
-    f.env.installer->holdsAnswer = true;
-    f.open();
-    f.startButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.env.installer->waiting(), 10000);
+    f.downloadToTheDesktopsQuestion();
+    QVERIFY(f.env.installer->waiting());
     f.env.context->windows->beginEnding();
     QVERIFY(f.window->close());
     QTRY_VERIFY(f.window.isNull());
