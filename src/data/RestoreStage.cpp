@@ -1,6 +1,8 @@
 #include "RestoreStage.h"
 
 #include "Connection.h"
+#include "Sql.h"
+#include "ShownValue.h"
 #include "DurableFile.h"
 #include "Isolate.h"
 #include "SystemPath.h"
@@ -52,9 +54,12 @@ const QString kNoRoom = QStringLiteral("فضاي خالي ديسک براي با
 }  // namespace Texts
 
 // The reason first, then whatever the library or the system said, each on a line of its own.
+// What they say may quote the chosen file at any length (SQLite names a schema row it cannot
+// read by its name), so it is cut short.
 QString lines(const QString& reason, const QString& library)
 {
-    return library.isEmpty() ? reason : reason + QLatin1Char('\n') + library;
+    return library.isEmpty() ? reason
+                             : reason + QLatin1Char('\n') + ShownValue::shortened(library, ShownValue::kMostLibraryLetters);
 }
 
 // Databases of the old Windows program start with the signature of their format at byte 4.
@@ -67,16 +72,22 @@ bool hasOldFormatSignature(const QString& path)
     return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
 }
 
+// What the header of a SQLite file says of it.
+struct Header {
+    QString problem;      // in Persian; empty when there is none
+    qint64 bytesInUse = 0;  // in the pages that are not free
+};
+
 // SQLite reads pages missing at the end of a file as zeros, and its checks may pass over
 // them; so a file must be as long as its header says, where the header says it reliably.
-QString headerProblem(const QString& path)
+Header readHeader(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Texts::kNotDatabase;
+        return {Texts::kNotDatabase};
     const QByteArray head = file.read(100);
     if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return Texts::kNotDatabase;
+        return {Texts::kNotDatabase};
     const auto at = [&head](int offset) { return head.constData() + offset; };
     qint64 pageSize = qFromBigEndian<quint16>(at(16));
     if (pageSize == 1)
@@ -86,8 +97,11 @@ QString headerProblem(const QString& path)
     const quint32 validFor = qFromBigEndian<quint32>(at(92));
     // The page count is kept up to date only by writers that also stamp the change counter.
     if (pages == 0 || changes != validFor || file.size() != pageSize * pages)
-        return Texts::kIncomplete;
-    return {};
+        return {Texts::kIncomplete};
+    // Pages on the free list hold nothing that is read, however many a file made for the
+    // purpose has; at least one page is taken to be in use.
+    const quint32 free = qFromBigEndian<quint32>(at(36));
+    return {{}, pageSize * std::max<qint64>(1, qint64(pages) - free)};
 }
 
 // What is under a side file's name: nothing; something SQLite never writes there, passed over;
@@ -190,8 +204,9 @@ UserRebuild::Outcome rebuildFrom(QSqlDatabase candidate, const QString& rebuilt,
     // Before the first row is read: the schema check looks for the settings row.
     if (const UserRebuild::Outcome tables = UserRebuild::checkTables(candidate); !tables.ok())
         return tables;
+    // Its own reasons are short; where SQLite's text stands for one, it is cut short as such.
     if (const Status schema = UserSchema::verify(candidate); !schema.ok())
-        return {Fault::Refused, schema.error(), {}};
+        return {Fault::Refused, ShownValue::shortened(schema.error(), ShownValue::kMostLibraryLetters), {}};
     return UserRebuild::make(candidate, rebuilt, maxBytes, &budget, volumeOf);
 }
 
@@ -330,8 +345,9 @@ Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
     if (!m_unclosed.isEmpty())
         return unsound((m_unclosed.unreadable ? Texts::kSideUnreadable : Texts::kUnclosed)
                            .arg(Isolate::leftToRight(m_unclosed.path)));
-    if (const QString problem = headerProblem(m_staged); !problem.isEmpty())
-        return unsound(problem);
+    const Header header = readHeader(m_staged);
+    if (!header.problem.isEmpty())
+        return unsound(header.problem);
 
     auto claim = LockedTemporary::createBeside(m_userDatabase, QStringLiteral("rebuilding"));
     if (!claim.ok())
@@ -340,19 +356,21 @@ Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
     // A backup of the program's rebuilds to about its own size; far more is no backup of its.
     constexpr qint64 kLeeway = 16 * 1024 * 1024;
     UserRebuild::Outcome outcome;
-    WorkBudget budget(m_budget.value_or(WorkBudget::forFileOf(m_copied)));
+    WorkBudget budget(m_budget.value_or(WorkBudget::forFileOf(header.bytesInUse)));
     {
         // The limits and the budget hold from the first read, which parses the file's schema.
         const auto guard = [&budget](sqlite3* db) {
             WorkBudget::limitSizes(db);
-            budget.watch(db);
+            budget.watchFirstRead(db);
         };
         int code = 0;
         auto opened = Connection::open(m_staged, Connection::Mode::Untrusted, &code, guard);
-        if (opened.ok())
+        if (opened.ok()) {
+            budget.watch(Sql::handleOf(opened.value()->db()));
             outcome = rebuildFrom(opened.value()->db(), rebuilt, 2 * m_copied + kLeeway, budget, volumeOf);
-        else
+        } else {
             outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error(), code};
+        }
     }
     m_workUsed = budget.used();
     // Wherever the work was stopped, on either file, and whatever SQLite then said.

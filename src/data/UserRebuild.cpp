@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "DurableFile.h"
 #include "Isolate.h"
+#include "PageTrees.h"
+#include "ShownValue.h"
 #include "Sql.h"
 #include "SqliteRows.h"
 #include "UserSchema.h"
@@ -125,6 +127,13 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     int m_prepared = SQLITE_ERROR;
 };
+
+// A value read from the other file, as a message shows it: cut short, then marked to read in
+// its own direction.
+QString shown(const QString& value)
+{
+    return Isolate::firstStrong(ShownValue::shortened(value));
+}
 
 QString libraryText(sqlite3* db)
 {
@@ -272,9 +281,9 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     case SQLITE_MISMATCH:
         return refused(Texts::kNotWhole.arg(table.name, kId));
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return refused(Texts::kTwice.arg(table.name, kId, Isolate::firstStrong(valueOf(kId))));
+        return refused(Texts::kTwice.arg(table.name, kId, shown(valueOf(kId))));
     case SQLITE_CONSTRAINT_UNIQUE:
-        return refused(Texts::kTwice.arg(table.name, kCode, Isolate::firstStrong(valueOf(kCode))));
+        return refused(Texts::kTwice.arg(table.name, kCode, shown(valueOf(kCode))));
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), library);
@@ -499,10 +508,41 @@ Outcome checkNotComputed(sqlite3* db, const QString& table)
         const int hidden = sqlite3_column_int(columns.get(), kHidden);
         if (hidden == 2 || hidden == 3)
             return {Fault::Refused,
-                    Texts::kComputed.arg(table, Isolate::firstStrong(SqliteRows::text(columns.get(), 1))), {}};
+                    Texts::kComputed.arg(table, shown(SqliteRows::text(columns.get(), 1))), {}};
     }
     if (stepped != SQLITE_DONE)
         return unreadable(db, Texts::kUnreadable.arg(table), stepped);
+    return {};
+}
+
+// Whether the trees of the tables, and of every index on them, are shaped as the trees of a
+// sound file, walked from the file itself. The schema's own tree goes along: it is as cheap as
+// it is small in a file of the program's. SQLite has made sure, when it read the schema, that
+// each index row names the table it indexes.
+Outcome checkShapes(sqlite3* db, const QStringList& tables)
+{
+    QList<quint32> roots{1};
+    Statement rows(db, QStringLiteral("SELECT \"rootpage\" FROM \"main\".\"sqlite_schema\" "
+                                      "WHERE \"type\" IN ('table', 'index') AND \"tbl_name\" = ?1 COLLATE NOCASE"));
+    if (!rows.ok())
+        return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), rows.code());
+    for (const QString& table : tables) {
+        const QByteArray utf8 = table.toUtf8();
+        sqlite3_bind_text(rows.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            // SQLite takes a root page only as a whole number of 32 bits.
+            const sqlite3_int64 root = sqlite3_column_int64(rows.get(), 0);
+            if (root < 0 || root > std::numeric_limits<quint32>::max())
+                return {Fault::Refused, Texts::kDamaged, {}};
+            roots << quint32(root);
+        }
+        if (stepped != SQLITE_DONE)
+            return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), stepped);
+        sqlite3_reset(rows.get());
+    }
+    if (!PageTrees::shaped(QString::fromUtf8(sqlite3_db_filename(db, "main")), roots))
+        return {Fault::Refused, Texts::kDamaged, {}};
     return {};
 }
 
@@ -532,7 +572,7 @@ Outcome checkNoView(QSqlDatabase from)
         return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text(),
                 query.lastError().nativeErrorCode().toInt()};
     if (query.next())
-        return {Fault::Refused, Texts::kHasView.arg(Isolate::firstStrong(query.value(0).toString())), {}};
+        return {Fault::Refused, Texts::kHasView.arg(shown(query.value(0).toString())), {}};
     return {};
 }
 
@@ -551,6 +591,10 @@ Outcome checkTables(QSqlDatabase from)
         if (Outcome computed = checkNotComputed(db, name); !computed.ok())
             return computed;
     }
+    // SQLite's check descends each tree by calling itself once a level, so the trees it will
+    // check are known to be of a depth it can read before it does.
+    if (Outcome shaped = checkShapes(db, present); !shaped.ok())
+        return shaped;
     for (const QString& name : present) {
         if (Outcome sound = checkStructure(db, name); !sound.ok())
             return sound;

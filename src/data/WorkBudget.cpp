@@ -50,11 +50,13 @@ WorkBudget::Amounts WorkBudget::forFileOf(qint64 bytes)
 
 void WorkBudget::limitSizes(sqlite3* db)
 {
-    // The program's tables have at most 101 columns and are made by statements of about 2 KB
-    // whose expressions are a few levels deep; none of its statements on such a file compiles
+    // The program's tables have at most 101 columns and are made by statements of at most about
+    // 1 KB whose expressions are a few levels deep; none of its statements on such a file compiles
     // to more than about 550 instructions.
     sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
-    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1024 * 1024);
+    // Every row of the schema is a statement, parsed when the file is first read, and what is
+    // parsed is kept: a trigger of 64 KiB of constants takes about 3.5 MB of memory.
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 64 * 1024);
     sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
     sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 100000);
 }
@@ -85,9 +87,24 @@ WorkBudget::WorkBudget(const Amounts& allowed)
 {
 }
 
+void WorkBudget::watchFirstRead(sqlite3* db)
+{
+    // SQLite asks at the end of every pass of a loop once this many instructions have gone by,
+    // and a row of the schema takes about seven: so it asks after each row, once that row is
+    // parsed.
+    m_stepsPerLook = 1;
+    m_readingSchema = true;
+    m_firstRead = {};
+    m_firstReadFrom = {0, nanoseconds(CLOCK_THREAD_CPUTIME_ID), qint64(sqlite3_memory_used())};
+    m_nextCpuLook = 0;
+    sqlite3_progress_handler(db, m_stepsPerLook, &WorkBudget::check, this);
+}
+
 void WorkBudget::watch(sqlite3* db)
 {
-    sqlite3_progress_handler(db, kStepsPerLook, &WorkBudget::check, this);
+    m_stepsPerLook = kStepsPerLook;
+    m_readingSchema = false;
+    sqlite3_progress_handler(db, m_stepsPerLook, &WorkBudget::check, this);
 }
 
 int WorkBudget::check(void* budget)
@@ -97,16 +114,28 @@ int WorkBudget::check(void* budget)
 
 bool WorkBudget::pastAllowance()
 {
-    m_used.steps += kStepsPerLook;
+    m_used.steps += m_stepsPerLook;
     const qint64 wall = nanoseconds(CLOCK_MONOTONIC);
     if (wall >= m_nextCpuLook) {
         m_nextCpuLook = wall + kCpuLookEvery;
-        m_used.cpuNanoseconds =
-            std::max(m_used.cpuNanoseconds, nanoseconds(CLOCK_THREAD_CPUTIME_ID) - m_cpuAtStart);
+        m_cpuNow = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        m_used.cpuNanoseconds = std::max(m_used.cpuNanoseconds, m_cpuNow - m_cpuAtStart);
     }
-    m_used.memoryBytes = std::max(m_used.memoryBytes, qint64(sqlite3_memory_used()) - m_memoryAtStart);
+    const qint64 memory = sqlite3_memory_used();
+    m_used.memoryBytes = std::max(m_used.memoryBytes, memory - m_memoryAtStart);
+    if (m_readingSchema && pastFirstRead(m_cpuNow, memory))
+        m_spent = true;
     if (m_used.steps > m_allowed.steps || m_used.cpuNanoseconds > m_allowed.cpuNanoseconds ||
         m_used.memoryBytes > m_allowed.memoryBytes)
         m_spent = true;
     return m_spent;
+}
+
+bool WorkBudget::pastFirstRead(qint64 cpu, qint64 memory)
+{
+    ++m_firstRead.rows;
+    m_firstRead.cpuNanoseconds = std::max(m_firstRead.cpuNanoseconds, cpu - m_firstReadFrom.cpuNanoseconds);
+    m_firstRead.memoryBytes = std::max(m_firstRead.memoryBytes, memory - m_firstReadFrom.memoryBytes);
+    return m_firstRead.rows > kFirstRead.rows || m_firstRead.cpuNanoseconds > kFirstRead.cpuNanoseconds ||
+           m_firstRead.memoryBytes > kFirstRead.memoryBytes;
 }

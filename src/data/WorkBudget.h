@@ -17,8 +17,21 @@ public:
         qint64 memoryBytes = 0;     // growth of the memory SQLite holds, over the whole process
     };
 
-    // What a file of this many bytes may take.
+    // What a file that holds this many bytes in use may take; its free pages hold nothing that
+    // is ever read, so they do not count.
     static Amounts forFileOf(qint64 bytes);
+
+    // What the first read of a file's schema may take, the same for every file, within the
+    // budget for its size. The program's own schema has 9 rows, the longest about 1 KB, and is
+    // read in about a millisecond. SQLite parses every row as it reads it and keeps what it
+    // parsed, and its time for many tables grows with the square of their number, so neither
+    // the file's size nor the budget for it bounds this part of the work well.
+    struct FirstRead {
+        qint64 rows = 0;
+        qint64 cpuNanoseconds = 0;
+        qint64 memoryBytes = 0;
+    };
+    static constexpr FirstRead kFirstRead{10'000, 500'000'000, 64 * 1024 * 1024};
 
     // SQLite does not ask whether to go on while it compiles a statement, the file's schema
     // included, so what it compiles is bounded in size instead: columns of a table, the text of
@@ -34,23 +47,35 @@ public:
     WorkBudget(const WorkBudget&) = delete;
     WorkBudget& operator=(const WorkBudget&) = delete;
 
+    // From now until watch(db), db is looked at after every row of its schema that SQLite reads
+    // and parses, and stops once that reading goes past kFirstRead or the budget is spent, so
+    // that no more than one row's parse goes unseen. Set before the first read of db.
+    void watchFirstRead(sqlite3* db);
     // From now on, a statement of db stops (SQLITE_INTERRUPT) once the budget is spent; db must
-    // be closed before this object goes.
+    // be closed before this object goes. Looks after every so many instructions.
     void watch(sqlite3* db);
 
     // Whether the work was stopped for going past the budget.
     bool spent() const { return m_spent; }
     // The most that was seen of each amount when it was last looked at.
     const Amounts& used() const { return m_used; }
+    // The rows of the schema that the first read had come to when it was last looked at.
+    qint64 rowsFirstRead() const { return m_firstRead.rows; }
 
 private:
     static int check(void* budget);
     bool pastAllowance();
+    bool pastFirstRead(qint64 cpu, qint64 memory);
 
     Amounts m_allowed;
     Amounts m_used;
     qint64 m_cpuAtStart = 0;
+    qint64 m_cpuNow = 0;
     qint64 m_nextCpuLook = 0;  // on the wall clock
     qint64 m_memoryAtStart = 0;
+    int m_stepsPerLook = 0;
+    bool m_readingSchema = false;
+    FirstRead m_firstRead;      // what the schema's first read has taken
+    FirstRead m_firstReadFrom;  // the CPU time and memory it began at
     bool m_spent = false;
 };

@@ -19,6 +19,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QtEndian>
 
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +46,11 @@ const QString kUnchanged = QStringLiteral("اطلاعات فعلي برنامه 
 const QString kOldFormat =
     QStringLiteral("اين فايل پشتيبان نسخه قديمي برنامه (ويندوز) است و در اين نسخه قابل بازيابي نيست.");
 const QString kClinic = QStringLiteral("مرکز مشاوره");
+const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
+const QString kOverBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي خواهد؛ "
+                                           "چنين فايلي پشتيبان اين برنامه نيست.");
+// The most a refusal may hold, however long the values in the file are.
+constexpr qsizetype kMostBoxLetters = 2000;
 
 QByteArray readFile(const QString& path)
 {
@@ -193,6 +200,82 @@ QStringList virtualTables(int count, const QString& module)
                            "'v' || i, 0, 'CREATE VIRTUAL TABLE v' || i || ' USING %2' FROM n")
                 .arg(count)
                 .arg(module)};
+}
+
+// SQLite's variable-length number.
+QByteArray varint(quint64 value)
+{
+    QByteArray bytes;
+    bytes.prepend(char(value & 0x7f));
+    for (value >>= 7; value > 0; value >>= 7)
+        bytes.prepend(char(0x80 | (value & 0x7f)));
+    return bytes;
+}
+
+// A page of a tree with one cell, at the end of the page.
+QByteArray pageOfOne(qsizetype size, quint8 kind, const QByteArray& cell, quint32 right)
+{
+    QByteArray page(size, '\0');
+    const bool inner = kind == 0x02 || kind == 0x05;
+    const qsizetype at = size - cell.size();
+    page[0] = char(kind);
+    qToBigEndian<quint16>(1, page.data() + 3);
+    qToBigEndian<quint16>(quint16(at), page.data() + 5);
+    if (inner)
+        qToBigEndian<quint32>(right, page.data() + 8);
+    qToBigEndian<quint16>(quint16(at), page.data() + (inner ? 12 : 8));
+    page.replace(at, cell.size(), cell);
+    return page;
+}
+
+// Puts a tree `levels` deep in front of the tree of the table or index `object`, in a file of
+// pages of 512 bytes: each inner page holds one cell, whose left child is a leaf of one entry,
+// and its right child is the next inner page, the last one's the object's own root. SQLite
+// refuses an inner page without a cell, so each has one.
+bool deepInFront(const QString& path, const QString& object, int levels)
+{
+    if (!run(path, {QStringLiteral("PRAGMA page_size = 512"), QStringLiteral("VACUUM")}))
+        return false;
+    QByteArray bytes = readFile(path);
+    const qsizetype pageSize = qFromBigEndian<quint16>(bytes.constData() + 16);
+    const quint32 first = quint32(bytes.size() / pageSize) + 1;
+    quint32 root = 0;
+    bool index = false;
+    {
+        auto connection = Connection::open(path, Connection::Mode::ReadWrite);
+        QSqlQuery query(connection.value()->db());
+        if (pageSize != 512 ||
+            !query.exec(QStringLiteral("SELECT rootpage, type FROM sqlite_master WHERE name = '%1'").arg(object)) ||
+            !query.next())
+            return false;
+        root = query.value(0).toUInt();
+        index = query.value(1).toString() == QLatin1String("index");
+    }
+    if (!run(path, {QStringLiteral("PRAGMA writable_schema = ON"),
+                    QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(first).arg(object)}))
+        return false;
+    bytes = readFile(path);
+    // An index entry: a text of one letter and the row's number.
+    const QByteArray entry = QByteArray::fromHex("030f01") + "a" + char(5);
+    for (int level = 0; level < levels; ++level) {
+        const quint32 inner = first + 2 * quint32(level);
+        const quint32 next = level + 1 < levels ? inner + 2 : root;
+        QByteArray child(4, '\0');
+        qToBigEndian<quint32>(inner + 1, child.data());
+        if (index) {
+            bytes += pageOfOne(pageSize, 0x02, child + varint(quint64(entry.size())) + entry, next);
+            bytes += pageOfOne(pageSize, 0x0a, varint(quint64(entry.size())) + entry, 0);
+        } else {
+            // A row of no columns.
+            const QByteArray key = varint(quint64(level + 1));
+            bytes += pageOfOne(pageSize, 0x05, child + key, next);
+            bytes += pageOfOne(pageSize, 0x0d, varint(1) + key + char(1), 0);
+        }
+    }
+    // The header's page count; the change counter it goes with is left as it was.
+    qToBigEndian<quint32>(quint32(bytes.size() / pageSize), bytes.data() + 28);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // While it lives, action runs on a thread of its own every so many seconds.
@@ -393,6 +476,8 @@ struct Candidate {
     QString name = QStringLiteral("candidate.Torv");
     int seconds = 30;           // the most the restore may take
     QString side{};             // the side file the refusal names, after the candidate's name
+    std::function<bool(const QString&)> craft{};  // done to the file after the statements
+    int stackKiB = 0;           // the restore runs on a thread of this stack; 0: on the test's
 };
 
 // The candidate is restored over a live database through the data layer: refused with the live
@@ -444,6 +529,8 @@ void restoreCandidate(const Candidate& c)
         QFile::setPermissions(candidate, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(run(candidate, tamper));
         QVERIFY(QFile::resize(candidate, QFileInfo(candidate).size() - cut));
+        if (c.craft)
+            QVERIFY(c.craft(candidate));
     }
     if (!c.side.isEmpty())
         refusal = refusal.arg(Isolate::leftToRight(candidate + c.side));
@@ -461,7 +548,15 @@ void restoreCandidate(const Candidate& c)
     Status restored = Status::success();
     {
         const Deadline deadline(c.seconds, QByteArray("The restore of ") + QTest::currentDataTag());
-        restored = restore(env.db(), candidate, &fault);
+        if (c.stackKiB > 0) {
+            std::unique_ptr<QThread> worker(
+                QThread::create([&] { restored = restore(env.db(), candidate, &fault); }));
+            worker->setStackSize(uint(c.stackKiB) * 1024);
+            worker->start();
+            QVERIFY(worker->wait());
+        } else {
+            restored = restore(env.db(), candidate, &fault);
+        }
     }
     // Not a moment is spent waiting for the pipe's writer.
     if (pipe)
@@ -483,6 +578,8 @@ void restoreCandidate(const Candidate& c)
             QCOMPARE(said.mid(1, refusal.count(u'\n') + 1).join(u'\n'), refusal);
         }
         QVERIFY(said.contains(kUnchanged));
+        // Short enough for a box to lay out at once, whatever the file holds.
+        QVERIFY2(restored.error().size() < kMostBoxLetters, qPrintable(QString::number(restored.error().size())));
         QCOMPARE(readFile(env.db().path()), live);
         QCOMPARE(inodeOf(env.db().path()), liveInode);  // never replaced, not even for a moment
         return;
@@ -527,6 +624,13 @@ private Q_SLOTS:
     void candidates();
     void shapesGetBoundedWork_data();
     void shapesGetBoundedWork();
+    void aTreeTooDeepForTheCheckIsRefused_data();
+    void aTreeTooDeepForTheCheckIsRefused();
+    void theSchemaIsReadWithinTheMemoryAllowance_data();
+    void theSchemaIsReadWithinTheMemoryAllowance();
+    void longValuesAreCutShort_data();
+    void longValuesAreCutShort();
+    void aLongPathIsShownWhole();
     void aTinyBudgetStopsTheWork_data();
     void aTinyBudgetStopsTheWork();
     void aGenuineBackupNeedsFarLessThanItsBudget();
@@ -706,9 +810,10 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("the numbering 2^32 short of its end") << numbering("9223372032559808511") << 0 << QString();
     QTest::newRow("the numbering one number less") << numbering("9223372032559808512") << 0 << noNumber;
 
-    // Rows that read as far more than the file holds.
+    // Rows that read as far more than the file holds; the statement of the DEFAULT is within
+    // the length a schema row may have.
     QTest::newRow("a long DEFAULT read in every older row")
-        << longDefault(2000, 100000) << 0
+        << longDefault(2000, 60000) << 0
         << QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات مي سازند؛ چنين "
                           "فايلي پشتيبان اين برنامه نيست.");
     QTest::newRow("a short DEFAULT read in every older row") << longDefault(200, 2000) << 0 << QString();
@@ -774,10 +879,19 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
                                                "برنامه چنين ستوني ندارند.")
                                     .arg(Isolate::firstStrong(QStringLiteral("g0"))),
                      .seconds = kMoments};
-    // Parsed at the first read; never asked about, so no module is ever connected.
+    // Parsed at the first read, which takes no more rows than a schema of the program's far
+    // exceeds; never asked about, so no module is ever connected.
     QTest::newRow("50,000 virtual tables of json_each")
         << Candidate{.tamper = virtualTables(50000, QStringLiteral("json_each")), .refusal = overBudget,
-                     .orRestored = true, .seconds = kMoments};
+                     .seconds = kMoments};
+    // SQLite's time to read such a schema grows with the square of the tables' number.
+    QTest::newRow("15,000 tables")
+        << Candidate{.tamper = {QStringLiteral("PRAGMA writable_schema = ON"),
+                                QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) WITH "
+                                               "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                               "15000) SELECT 'table', 't' || i, 't' || i, 2, 'CREATE TABLE t' || i "
+                                               "|| ' (a)' FROM n")},
+                     .refusal = overBudget, .seconds = 2};
     // Each takes longer to parse the more there are before it.
     QTest::newRow("20,000 virtual tables of fts5")
         << Candidate{.tamper = virtualTables(20000, QStringLiteral("fts5(a)")), .refusal = overBudget,
@@ -825,6 +939,130 @@ void TstRestoreCandidates::shapesGetBoundedWork()
 {
     QFETCH(Candidate, candidate);
     restoreCandidate(candidate);
+}
+
+// SQLite's check of a tree calls itself once a level, and a file made for the purpose can have
+// as many levels as pages. Such a tree is refused before it is checked, on a thread whose
+// stack holds far fewer levels than the tree has.
+void TstRestoreCandidates::aTreeTooDeepForTheCheckIsRefused_data()
+{
+    QTest::addColumn<Candidate>("candidate");
+    const auto deep = [](const char* object) {
+        return [object = QString::fromLatin1(object)](const QString& path) { return deepInFront(path, object, 2000); };
+    };
+    constexpr int kSmallStackKiB = 256;
+    QTest::newRow("the examinees' table")
+        << Candidate{.refusal = kDamaged, .seconds = 10, .craft = deep("IDE"), .stackKiB = kSmallStackKiB};
+    QTest::newRow("the unique index of the examinees' codes")
+        << Candidate{.refusal = kDamaged, .seconds = 10, .craft = deep("sqlite_autoindex_IDE_1"),
+                     .stackKiB = kSmallStackKiB};
+    // Never read to count the table's rows: SQLite counts them through another index.
+    QTest::newRow("a partial index on the settings")
+        << Candidate{.tamper = {QStringLiteral("CREATE INDEX named ON Theme (Name) WHERE Name IS NOT NULL")},
+                     .refusal = kDamaged, .seconds = 10, .craft = deep("named"), .stackKiB = kSmallStackKiB};
+}
+
+void TstRestoreCandidates::aTreeTooDeepForTheCheckIsRefused()
+{
+    QFETCH(Candidate, candidate);
+    restoreCandidate(candidate);
+}
+
+// SQLite parses every row of the schema as it first reads a file, and keeps what it parsed:
+// each row of 60 KB of constants here takes megabytes. The budget looks after every row, so
+// that no more than one row's parse goes past it.
+void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance_data()
+{
+    QTest::addColumn<QString>("row");  // one row of the schema; %1 numbers it
+    const QString constants = QStringList(30000, QStringLiteral("0")).join(u',');
+    QTest::newRow("triggers")
+        << QStringLiteral("CREATE TRIGGER t%1 AFTER INSERT ON QUS BEGIN SELECT 0 IN (%2); END").arg(u"%1", constants);
+    QTest::newRow("views") << QStringLiteral("CREATE VIEW v%1 AS SELECT 0 IN (%2)").arg(u"%1", constants);
+    QTest::newRow("conditions of partial indexes")
+        << QStringLiteral("CREATE INDEX i%1 ON QUS (QUS) WHERE QUS IN (%2)").arg(u"%1", constants);
+}
+
+void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance()
+{
+    QFETCH(QString, row);
+    TestEnv env;
+    QTemporaryDir out;
+    const QString candidate = out.filePath(QStringLiteral("c.Torv"));
+    QVERIFY(makeUserDatabase(candidate, codesUpTo(3), kClinic));
+    QStringList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << row.arg(i);
+    QVERIFY(run(candidate, rows));
+    const QByteArray live = readFile(env.db().path());
+
+    constexpr qint64 kPlenty = qint64(1) << 50;
+    constexpr qint64 kAllowed = 16 * 1024 * 1024;
+    // What parsing one such row takes, measured at about 3.5 MB, with room to spare.
+    constexpr qint64 kOneRow = 5 * 1024 * 1024;
+    auto stage = RestoreStage::start(candidate, env.db().path());
+    QVERIFY(stage.ok());
+    QVERIFY(runToEnd(*stage.value()).ok());
+    stage.value()->setBudget({kPlenty, kPlenty, kAllowed});
+    sqlite3_int64 before = 0;
+    sqlite3_int64 highest = 0;
+    QCOMPARE(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &highest, 1), SQLITE_OK);
+    const Status rebuilt = stage.value()->rebuild();
+    sqlite3_int64 now = 0;
+    QCOMPARE(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &highest, 0), SQLITE_OK);
+    QCOMPARE(rebuilt.error(), kUnsound + QLatin1Char('\n') + kOverBudget + QLatin1Char('\n') + kUnchanged);
+    QVERIFY2(highest - before <= kAllowed + kOneRow, qPrintable(QString::number(highest - before)));
+    QCOMPARE(readFile(env.db().path()), live);
+}
+
+// A value read from the file goes into a refusal cut short, so that the box shows at once; the
+// text of SQLite's that names it is cut short as well.
+void TstRestoreCandidates::longValuesAreCutShort_data()
+{
+    QTest::addColumn<Candidate>("candidate");
+    const QString cut = QStringLiteral("%1\u2026");
+    // Read as the number 1, which the first examinee has.
+    QTest::newRow("an ID of a million zeros and a one")
+        << Candidate{.tamper = remade(QStringLiteral("IDE")) +
+                               QStringList{QStringLiteral("INSERT INTO IDE (ID, Code) VALUES "
+                                                          "(printf('%.*c', 1000000, '0') || '1', '9')")},
+                     .refusal = QStringLiteral("در جدول IDE مقدار %1 در ستون ID بيش از يک بار آمده است.")
+                                    .arg(Isolate::firstStrong(cut.arg(QString(99, u'0')))),
+                     .seconds = 10};
+    // Of two bytes each: the statement that makes the view is within 64 KiB.
+    const QString longName = QString(30000, QChar(0x0646));  // the Persian letter noon
+    QTest::newRow("a view named with 30,000 letters")
+        << Candidate{.tamper = {QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1").arg(longName)},
+                     .refusal = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي "
+                                               "ندارند.")
+                                    .arg(Isolate::firstStrong(cut.arg(QString(99, QChar(0x0646))))),
+                     .seconds = 10};
+    // Another name in its statement: SQLite says the schema is malformed, naming the row by
+    // the name it has.
+    QTest::newRow("a view whose row is named with a million letters")
+        << Candidate{.tamper = {QStringLiteral("CREATE VIEW v AS SELECT 1"), QStringLiteral("PRAGMA writable_schema = ON"),
+                                QStringLiteral("UPDATE sqlite_master SET name = printf('%.*c', 1000000, 'v') "
+                                               "WHERE name = 'v'")},
+                     .refusal = QStringLiteral("فايل انتخاب شده پايگاه داده نيست."), .seconds = 10};
+}
+
+void TstRestoreCandidates::longValuesAreCutShort()
+{
+    QFETCH(Candidate, candidate);
+    restoreCandidate(candidate);
+}
+
+// A path the user typed is never cut, however long.
+void TstRestoreCandidates::aLongPathIsShownWhole()
+{
+    TestEnv env;
+    QTemporaryDir out;
+    QString path = out.path();
+    for (int i = 0; i < 8; ++i)
+        path += QLatin1Char('/') + QString(100, QChar(0x067E));  // the Persian letter peh
+    path += QStringLiteral("/gone.Torv");
+    const auto stage = RestoreStage::start(path, env.db().path());
+    QVERIFY(!stage.ok());
+    QCOMPARE(stage.error(), QStringLiteral("فايل انتخاب شده پيدا نشد: %1").arg(Isolate::leftToRight(path)));
 }
 
 // Whichever amount runs out stops the statement at work, and the file is refused for it.
@@ -875,14 +1113,21 @@ void TstRestoreCandidates::aStatementBeyondTheLimitsIsToldApart()
     QVERIFY(makeUserDatabase(path, {QStringLiteral("1")}));
     auto connection = Connection::open(path, Connection::Mode::Untrusted, nullptr, WorkBudget::limitSizes);
     QVERIFY(connection.ok());
+    // A short text that compiles to many instructions: each use of the expression is compiled
+    // anew.
     QStringList whens;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < 3000; ++i)
         whens << QStringLiteral("WHEN %1 THEN 1").arg(i);
+    const auto uses = [&whens](int count) {
+        return QStringLiteral("WITH c AS NOT MATERIALIZED (SELECT CASE FullName %1 END FROM IDE) SELECT * FROM c%2")
+            .arg(whens.join(u' '), QString(QStringLiteral(" UNION ALL SELECT * FROM c")).repeated(count - 1));
+    };
     QSqlQuery query(connection.value()->db());
-    QVERIFY(!query.exec(QStringLiteral("SELECT CASE FullName %1 END FROM IDE").arg(whens.join(u' '))));
+    QVERIFY(uses(30).size() < 64 * 1024);
+    QVERIFY(!query.exec(uses(30)));
     QVERIFY2(WorkBudget::beyondSizes(query.lastError().nativeErrorCode().toInt(), query.lastError().text()),
              qPrintable(query.lastError().text()));
-    QVERIFY(query.exec(QStringLiteral("SELECT CASE FullName %1 END FROM IDE").arg(whens.mid(0, 100).join(u' '))));
+    QVERIFY2(query.exec(uses(1)), qPrintable(query.lastError().text()));
     QVERIFY(!WorkBudget::beyondSizes(SQLITE_CORRUPT, QStringLiteral("malformed database schema (x) - no such table")));
 }
 

@@ -1,0 +1,42 @@
+#include "ShownValue.h"
+
+#include <QTest>
+
+class TestShownValue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shortened_data();
+    void shortened();
+};
+
+void TestShownValue::shortened_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString clef = QStringLiteral("\U0001D11E");  // two halves in UTF-16
+    const QChar ellipsis(0x2026);
+    const QString a99(99, u'a');
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("100 characters, whole") << QString(100, u'a') << QString(100, u'a');
+    QTest::newRow("101 characters, 99 and the mark") << QString(101, u'a') << a99 + ellipsis;
+    QTest::newRow("a million characters") << QString(1000000, u'0') << QString(99, u'0') + ellipsis;
+    QTest::newRow("100 characters of two halves each, whole") << clef.repeated(100) << clef.repeated(100);
+    QTest::newRow("a character of two halves where the cut falls")
+        << QString(98, u'a') + clef.repeated(3) << QString(98, u'a') + clef + ellipsis;
+    QTest::newRow("Persian with a joiner")
+        << QString(60, QChar(0x0646)) + QChar(0x200C) + QString(60, QChar(0x0645))
+        << QString(60, QChar(0x0646)) + QChar(0x200C) + QString(38, QChar(0x0645)) + ellipsis;
+    // A half without its other half is one character, as the layout shows it.
+    QTest::newRow("a lone half")
+        << QString(QChar(0xD834)) + QString(100, u'a') << QString(QChar(0xD834)) + QString(98, u'a') + ellipsis;
+}
+
+void TestShownValue::shortened()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(ShownValue::shortened(value), shown);
+}
+
+QTEST_APPLESS_MAIN(TestShownValue)
+#include "tst_ShownValue.moc"
