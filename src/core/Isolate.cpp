@@ -110,4 +110,14 @@ QString firstStrong(const QString& value)
     return markedLines(value, kFirstStrongIsolate, asItIs);
 }
 
+QString withoutMarks(const QString& shown)
+{
+    QString plain = shown;
+    plain.removeIf([](QChar c) {
+        return c == kLeftToRightIsolate || c == kFirstStrongIsolate || c == kPopDirectionalIsolate
+               || c == kLeftToRightMark;
+    });
+    return plain;
+}
+
 }  // namespace Isolate

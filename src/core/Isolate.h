@@ -14,7 +14,8 @@
 // feed. A line ends wherever the layout ends a paragraph: at CR and LF, and at U+2029, U+001C to
 // U+001E and U+0085 as well. An empty value, or an empty line of one, stays without marks.
 //
-// The marks are for showing only: a marked text is never a path, nor compared with one.
+// The marks are for showing only: a marked text is never a path, nor compared with one. A
+// text that goes anywhere but the screen (a log, a file) is made a second time without them.
 namespace Isolate {
 
 // A path, a folder, a file name or an address: left to right, in the order typed, whatever
@@ -27,5 +28,11 @@ QString leftToRight(const QString& value);
 // direction of its own first strong letter, so that "A12" and a Persian value both read as
 // they were typed.
 QString firstStrong(const QString& value);
+
+// What a copy of a shown text gives the user: the text without the marks above (U+2066,
+// U+2068, U+2069 and U+200E), wherever they stand, so that a path copied out of a box names
+// the file. Every other character stays. A value's own marks of these kinds cannot be told
+// from ours and go too, which a copy can afford and a log cannot.
+QString withoutMarks(const QString& shown);
 
 }  // namespace Isolate

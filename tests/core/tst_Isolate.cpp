@@ -32,6 +32,8 @@ private Q_SLOTS:
     void pathPiecesInTypedOrder();
     void paragraphEndStaysInside_data();
     void paragraphEndStaysInside();
+    void copyIsTheValue_data();
+    void copyIsTheValue();
 };
 
 void TestIsolate::eachLineMarkedAndNoEmptyOne_data()
@@ -205,6 +207,29 @@ void TestIsolate::paragraphEndStaysInside()
     QVERIFY2(BoxLayout::standInOrder(message, {"v", "نماي", "انتخاب", "فايل"}, &where), qPrintable(where));
     QVERIFY2(BoxLayout::standInOrder(message, {"ندارند", "برنامه", "پشتيبان", "هست", "ABC"}, &where),
              qPrintable(where));
+}
+
+// A copy of a marked value is the value again, to the character, whichever marking it had:
+// every mark the marking adds comes out, and nothing of the value's own goes with them (a
+// zero-width non-joiner, a right-to-left mark, an embedding). A value's line ends come back as
+// line feeds, as the box shows them.
+void TestIsolate::copyIsTheValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a path with two Persian folders") << QStringLiteral("/home/clinic/پشتيبان ها/قديمي/gone.Torv");
+    QTest::newRow("a Latin path") << QStringLiteral("/home/clinic/backup 1403.Torv");
+    QTest::newRow("a code") << QStringLiteral("A12-7");
+    QTest::newRow("a name with a non-joiner and a right-to-left mark")
+        << QStringLiteral("مهر\u200Cانگيز\u200F Ahmadi");
+    QTest::newRow("an embedding of its own, over two lines")
+        << QStringLiteral("\u202Bپوشه/a\u202C\n\ndisk I/O error");
+}
+
+void TestIsolate::copyIsTheValue()
+{
+    QFETCH(QString, value);
+    QCOMPARE(Isolate::withoutMarks(Isolate::leftToRight(value)), value);
+    QCOMPARE(Isolate::withoutMarks(Isolate::firstStrong(value)), value);
 }
 
 QTEST_MAIN(TestIsolate)
