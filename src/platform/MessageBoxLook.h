@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QMessageBox;
+
 // How a message box shows its title and its lines. The real boxes use it, and so does the
 // tests' stand-in, so what a test records is what a user would get.
 namespace MessageBoxLook {
@@ -18,5 +20,12 @@ int minimumWidth(const QString& title);
 // The text as rich text: one paragraph a line (CR LF, CR or LF), blanks kept, each line laid
 // out as the direction asks.
 QString paragraphs(const QString& text, Dialogs::Direction direction);
+
+// Gives a real box its text as paragraphs() lays it out. Every box of the program gets its
+// text here, so that what the user copies out of any of them is plain: whatever the box's text
+// puts on the clipboard or the X primary selection, by selecting or by Ctrl+C, holds none of
+// the marks that lay its values out on screen (Isolate::withoutMarks), in plain text and in
+// HTML; other forms, which could carry them, are not offered.
+void setText(QMessageBox& box, const QString& text, Dialogs::Direction direction);
 
 }  // namespace MessageBoxLook

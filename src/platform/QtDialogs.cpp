@@ -49,8 +49,7 @@ std::unique_ptr<QMessageBox> QtDialogs::box(QWidget* parent, const QString& text
     else if (buttons == Buttons::OkCancel)
         qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
     auto box = std::make_unique<QMessageBox>(toQt(icon), title, QString(), qtButtons, parent);
-    box->setTextFormat(Qt::RichText);
-    box->setText(MessageBoxLook::paragraphs(text, direction));
+    MessageBoxLook::setText(*box, text, direction);
     // The box sizes itself to its text; a spacer across its grid keeps it wide enough for the
     // title, which it would otherwise cut. Never wider than the screen, though.
     int width = MessageBoxLook::minimumWidth(title);

@@ -11,8 +11,7 @@ std::unique_ptr<QMessageBox> selfClosingNoticeBox(QWidget* parent, const QString
     // As plain text the box would take a line's direction from its first strong letter, even
     // one inside a marked value: a notice that starts with a name in Latin letters would read
     // left to right, the name before the Persian sentence.
-    box->setTextFormat(Qt::RichText);
-    box->setText(MessageBoxLook::paragraphs(text, Dialogs::Direction::PerLine));
+    MessageBoxLook::setText(*box, text, Dialogs::Direction::PerLine);
     return box;
 }
 
