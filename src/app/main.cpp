@@ -12,9 +12,11 @@ int main(int argc, char* argv[])
     Startup::configureApplication(app);
     const Intervals intervals;
     std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>(intervals.notice);
-    auto context = Startup::openContext(AppPaths::standard(), dialogs, std::make_shared<SystemClock>(), intervals);
+    QString logged;
+    auto context =
+        Startup::openContext(AppPaths::standard(), dialogs, std::make_shared<SystemClock>(), intervals, &logged);
     if (!context.ok()) {
-        qCritical("%s", qUtf8Printable(context.error()));
+        qCritical("%s", qUtf8Printable(logged));
         dialogs->message(nullptr, context.error(), BoxTitles::kError, Dialogs::Icon::Critical);
         return 1;
     }

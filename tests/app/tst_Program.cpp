@@ -1,4 +1,3 @@
-#include "Isolate.h"
 #include "TestEnv.h"
 #include "UserSchema.h"
 #include "Connection.h"
@@ -91,6 +90,21 @@ class ProgramTest : public QObject {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                               : QByteArray();
+    }
+
+    // What the program writes to its error output up to the moment it has written until, or
+    // has ended (30 s at the most). A program that refuses to start shows its message and waits
+    // for the user, so it is ended then.
+    static QByteArray errorsUntil(QProcess& program, const QByteArray& until)
+    {
+        QByteArray errors;
+        (void)QTest::qWaitFor([&] {
+            errors += program.readAllStandardError();
+            return errors.contains(until) || program.state() == QProcess::NotRunning;
+        }, 30000);
+        program.kill();
+        program.waitForFinished(5000);
+        return errors + program.readAllStandardError();
     }
 
     static int count(QSqlDatabase db, const QString& sql)
@@ -202,19 +216,13 @@ private Q_SLOTS:
         start(program, home.path(), runAs.program, runAs.arguments);
         QVERIFY(program.waitForStarted(10000));
         // The program shows its message and waits for the user; it also writes it to its error output.
-        QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains(QFile::encodeName(database))
-                                     || program.state() == QProcess::NotRunning,
-                                 30000);
-        program.kill();
-        program.waitForFinished(5000);
-        errors += program.readAllStandardError();
+        const QByteArray errors = errorsUntil(program, QFile::encodeName(database));
         QFile::setPermissions(folder, QFile::Permissions(0x7755));
 
         const QString message = QString::fromUtf8(errors);
         QVERIFY2(message.contains(QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
                                                  "اين فايل تغيير داده نشده است:\n")
-                                  + Isolate::leftToRight(database) + u'\n'),
+                                  + database + u'\n'),
                  qPrintable(message));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
         for (int i = 0; i < files.size(); ++i)
@@ -222,14 +230,40 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(database).lastModified(), modified);
     }
 
-    void damagedDatabaseIsLeftUntouched()
+    // A damaged user database is refused and left as it is. The refusal on the error output
+    // names the database by its path as the system has it, to the byte, so that a search of the
+    // log for the path finds it: without the marks that lay the path out in the box, and with
+    // every mark the path holds of its own.
+    void damagedDatabaseIsRefusedByItsPath_data()
     {
-        QFile file(userDatabase());
+        QTest::addColumn<QString>("homeName");
+        QTest::newRow("a home folder in Latin letters") << QStringLiteral("home");
+        QTest::newRow("a Persian home folder") << QStringLiteral("خانه من");
+        QTest::newRow("a home folder with marks of its own") << QStringLiteral("خانه\u200Cها\u200E/من\u200F");
+    }
+
+    void damagedDatabaseIsRefusedByItsPath()
+    {
+        QFETCH(QString, homeName);
+        QTemporaryDir root;
+        const QString home = QDir(root.path()).filePath(homeName);
+        const QString database = QDir(home).filePath(QStringLiteral("data/Torv/torv/Torv.mdb"));
+        QFile file(database);
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("damaged");
         file.close();
-        runProgram(2500);
+
+        QProcess program;
+        start(program, home, QDir(TestEnv::programDir()).filePath(QStringLiteral("torv")), {});
+        QVERIFY(program.waitForStarted(10000));
+        const QByteArray errors = errorsUntil(program, QFile::encodeName(database));
+
+        const QByteArray refusal = QStringLiteral("فايل اطلاعات برنامه قابل استفاده نيست و برنامه بسته مي شود.\n"
+                                                  "اين فايل تغيير داده نشده است:\n")
+                                       .toUtf8()
+                                   + QFile::encodeName(database) + '\n';
+        QVERIFY2(errors.contains(refusal), errors.constData());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("damaged"));
     }

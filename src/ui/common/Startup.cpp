@@ -38,19 +38,37 @@ void installQtTranslation(QApplication& app)
     QCoreApplication::installTranslator(translator);
 }
 
-// Where no file was there to begin with, the message makes no claim about one.
-QString noUserDatabaseText(const QString& path, const QString& detail)
-{
-    return QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n%1\n\n%2")
-        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
-}
+// Why the user's database cannot be used.
+enum class Refusal { NotMade, NotUsable, NotWritable };
 
-QString notWritableText(const QString& path, const QString& detail)
+// The message of a refusal, with a place for the database's path (%1) and for the cause (%2).
+QString wordingOf(Refusal refusal)
 {
+    switch (refusal) {
+    case Refusal::NotMade:
+        // Where no file was there to begin with, the message makes no claim about one.
+        return QStringLiteral("فايل اطلاعات برنامه ساخته نشد و برنامه بسته مي شود:\n%1\n\n%2");
+    case Refusal::NotUsable:
+        return QStringLiteral("فايل اطلاعات برنامه قابل استفاده نيست و برنامه بسته مي شود.\n"
+                              "اين فايل تغيير داده نشده است:\n%1\n\n%2");
+    case Refusal::NotWritable:
+        break;
+    }
     return QStringLiteral("برنامه اجازه نوشتن در فايل اطلاعات خود را ندارد و بسته مي شود.\n"
                           "اين فايل تغيير داده نشده است:\n%1\n\n"
-                          "اجازه نوشتن در اين فايل و در پوشه آن را بدهيد و برنامه را دوباره اجرا كنيد.\n\n%2")
-        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
+                          "اجازه نوشتن در اين فايل و در پوشه آن را بدهيد و برنامه را دوباره اجرا كنيد.\n\n%2");
+}
+
+// The path is marked to read as typed among the Persian words of the box, and written as it is
+// for the log: there it must be the path the system names, whatever it holds (a left-to-right
+// mark of its own, say), so that a search for it finds it. So the log's text is composed again
+// from the path, never made from the box's by taking marks out.
+enum class Marks { ForTheBox, None };
+
+QString refusalText(Refusal refusal, const QString& path, const QString& detail, Marks marks)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    return wordingOf(refusal).arg(marks == Marks::ForTheBox ? Isolate::leftToRight(native) : native, detail);
 }
 
 }  // namespace
@@ -69,23 +87,28 @@ void configureApplication(QApplication& app)
 }
 
 Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shared_ptr<Dialogs> dialogs,
-                                                std::shared_ptr<Clock> clock, const Intervals& intervals)
+                                                std::shared_ptr<Clock> clock, const Intervals& intervals,
+                                                QString* logged)
 {
+    const auto refused = [&](Refusal refusal, const QString& detail) {
+        if (logged)
+            *logged = refusalText(refusal, paths.userDatabase(), detail, Marks::None);
+        return Status::failure(refusalText(refusal, paths.userDatabase(), detail, Marks::ForTheBox));
+    };
     // What killed runs of the program left behind; a running instance's files stay.
     for (const QString& leftover : LeftoverSweep::sweep(paths))
         qInfo("removed the leftover temporary file %s", qUtf8Printable(leftover));
     const Status ready = UserDataSetup::ensureUserDatabase(paths);
     if (!ready.ok())
-        return Status::failure(noUserDatabaseText(paths.userDatabase(), ready.error()));
+        return refused(Refusal::NotMade, ready.error());
     bool writingRefused = false;
     auto userDb = UserDatabase::open(paths.userDatabase(), &writingRefused);
     if (!userDb.ok())
-        return Status::failure(writingRefused ? notWritableText(paths.userDatabase(), userDb.error())
-                                              : userDatabaseErrorText(paths.userDatabase(), userDb.error()));
+        return refused(writingRefused ? Refusal::NotWritable : Refusal::NotUsable, userDb.error());
     // Found out now, not at the first save, which would fail and lose what was typed.
     const Status writable = userDb.value()->checkWritable();
     if (!writable.ok())
-        return Status::failure(notWritableText(paths.userDatabase(), writable.error()));
+        return refused(Refusal::NotWritable, writable.error());
     auto context = std::make_shared<AppContext>();
     context->paths = paths;
     context->userDb = userDb.value();
@@ -95,7 +118,7 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
     context->theme = std::make_shared<ThemeService>(context->userDb);
     const Status theme = context->theme->reload();
     if (!theme.ok())
-        return Status::failure(userDatabaseErrorText(paths.userDatabase(), theme.error()));
+        return refused(Refusal::NotUsable, theme.error());
     context->itemTexts = std::make_shared<ItemTextService>(context->userDb);
     context->windows = std::make_shared<WindowRegistry>();
     context->installer = std::make_shared<DesktopInstallerLauncher>();
@@ -107,9 +130,7 @@ Result<std::shared_ptr<AppContext>> openContext(const AppPaths& paths, std::shar
 
 QString userDatabaseErrorText(const QString& path, const QString& detail)
 {
-    return QStringLiteral("فايل اطلاعات برنامه قابل استفاده نيست و برنامه بسته مي شود.\n"
-                          "اين فايل تغيير داده نشده است:\n%1\n\n%2")
-        .arg(Isolate::leftToRight(QDir::toNativeSeparators(path)), detail);
+    return refusalText(Refusal::NotUsable, path, detail, Marks::ForTheBox);
 }
 
 }  // namespace Startup
