@@ -28,18 +28,18 @@ WorkBudget::Amounts WorkBudget::forFileOf(qint64 bytes)
 {
     // What a restore of registers of the program's own took, with the budget this gives:
     //
-    //   file                           size     steps          CPU time        memory
-    //   25,000 examinees               11 MB    22 M (11 %)    0.47 s (12 %)   4 MB (3 %)
-    //   100,000 examinees              46 MB    87 M (12 %)    2.1 s (15 %)    4 MB (1.2 %)
-    //   1,000,000 examinees           464 MB   866 M (12 %)    19 s (14 %)     4 MB (0.1 %)
-    //   one interpretation of 200 MB  191 MB    8 k (0 %)      1.7 s (3 %)     386 MB (32 %)
+    //   file                           in use   steps          CPU time        memory
+    //   25,000 examinees               12 MB    22 M (12 %)    0.46 s (12 %)   4 MB (3 %)
+    //   100,000 examinees              47 MB    87 M (13 %)    1.9 s (14 %)    4 MB (1.3 %)
+    //   1,000,000 examinees           473 MB   866 M (13 %)    20 s (15 %)     4 MB (0.1 %)
+    //   one interpretation of 200 MB  200 MB    3 k (0 %)      1.7 s (3 %)     4 MB (0.3 %)
     //
     // CPU time doubled on a busy machine, still far short of the budget. Steps come to about
     // 2 million a megabyte with every answer given, and to about 3 million with none, whose
-    // rows are shorter. A long text is held two or three times over while it is copied. The
-    // fixed parts let the smallest files through whatever SQLite needs to start on them; the
-    // CPU time is kept short enough that a file of a few megabytes made to hold the program up
-    // is stopped within two seconds.
+    // rows are shorter. A long text is held two or three times over while it is copied, between
+    // two looks of the budget's. The fixed parts let the smallest files through whatever SQLite
+    // needs to start on them; the CPU time is kept short enough that a file of a few megabytes
+    // made to hold the program up is stopped within two seconds.
     const double megabytes = double(std::max<qint64>(0, bytes)) / (1024 * 1024);
     Amounts allowed;
     allowed.steps = qint64(20e6 + 15e6 * megabytes);
@@ -89,9 +89,7 @@ WorkBudget::WorkBudget(const Amounts& allowed)
 
 void WorkBudget::watchFirstRead(sqlite3* db)
 {
-    // SQLite asks at the end of every pass of a loop once this many instructions have gone by,
-    // and a row of the schema takes about seven: so it asks after each row, once that row is
-    // parsed.
+    // After every instruction: a row of the schema is parsed between two of them.
     m_stepsPerLook = 1;
     m_readingSchema = true;
     m_firstRead = {};
@@ -133,9 +131,9 @@ bool WorkBudget::pastAllowance()
 
 bool WorkBudget::pastFirstRead(qint64 cpu, qint64 memory)
 {
-    ++m_firstRead.rows;
+    m_firstRead.steps += m_stepsPerLook;
     m_firstRead.cpuNanoseconds = std::max(m_firstRead.cpuNanoseconds, cpu - m_firstReadFrom.cpuNanoseconds);
     m_firstRead.memoryBytes = std::max(m_firstRead.memoryBytes, memory - m_firstReadFrom.memoryBytes);
-    return m_firstRead.rows > kFirstRead.rows || m_firstRead.cpuNanoseconds > kFirstRead.cpuNanoseconds ||
+    return m_firstRead.steps > kFirstRead.steps || m_firstRead.cpuNanoseconds > kFirstRead.cpuNanoseconds ||
            m_firstRead.memoryBytes > kFirstRead.memoryBytes;
 }

@@ -22,16 +22,17 @@ public:
     static Amounts forFileOf(qint64 bytes);
 
     // What the first read of a file's schema may take, the same for every file, within the
-    // budget for its size. The program's own schema has 9 rows, the longest about 1 KB, and is
-    // read in about a millisecond. SQLite parses every row as it reads it and keeps what it
-    // parsed, and its time for many tables grows with the square of their number, so neither
-    // the file's size nor the budget for it bounds this part of the work well.
+    // budget for its size. SQLite parses every row as it reads it and keeps what it parsed, and
+    // its time for many tables grows with the square of their number, so neither the file's
+    // size nor the budget for it bounds this part of the work well. Reading a row takes seven
+    // instructions: the steps allowed are those of about 10,000 rows, where the program's own
+    // schema of 9 rows takes 78 steps, about 120 KB and a few milliseconds.
     struct FirstRead {
-        qint64 rows = 0;
+        qint64 steps = 0;
         qint64 cpuNanoseconds = 0;
         qint64 memoryBytes = 0;
     };
-    static constexpr FirstRead kFirstRead{10'000, 500'000'000, 64 * 1024 * 1024};
+    static constexpr FirstRead kFirstRead{70'000, 500'000'000, 64 * 1024 * 1024};
 
     // SQLite does not ask whether to go on while it compiles a statement, the file's schema
     // included, so what it compiles is bounded in size instead: columns of a table, the text of
@@ -47,9 +48,10 @@ public:
     WorkBudget(const WorkBudget&) = delete;
     WorkBudget& operator=(const WorkBudget&) = delete;
 
-    // From now until watch(db), db is looked at after every row of its schema that SQLite reads
-    // and parses, and stops once that reading goes past kFirstRead or the budget is spent, so
-    // that no more than one row's parse goes unseen. Set before the first read of db.
+    // From now until watch(db), db is looked at after every instruction, and so after every row
+    // of its schema that SQLite reads and parses, and stops once that reading goes past
+    // kFirstRead or the budget is spent: no more than one row's parse goes unseen. Set before
+    // the first read of db.
     void watchFirstRead(sqlite3* db);
     // From now on, a statement of db stops (SQLITE_INTERRUPT) once the budget is spent; db must
     // be closed before this object goes. Looks after every so many instructions.
@@ -59,8 +61,8 @@ public:
     bool spent() const { return m_spent; }
     // The most that was seen of each amount when it was last looked at.
     const Amounts& used() const { return m_used; }
-    // The rows of the schema that the first read had come to when it was last looked at.
-    qint64 rowsFirstRead() const { return m_firstRead.rows; }
+    // What the first read of the schema took, as far as it was seen.
+    const FirstRead& firstReadUsed() const { return m_firstRead; }
 
 private:
     static int check(void* budget);

@@ -20,6 +20,7 @@
 #include "ScoringTexts.h"
 #include "SelfClosingNotice.h"
 #include "TestEnv.h"
+#include "UserSchema.h"
 #include "WordExport.h"
 #include "frmPopup.h"
 #include "Twips.h"
@@ -296,6 +297,28 @@ bool computedColumns(const QString& chosen)
     return true;
 }
 
+// An ID of a million zeros and a two, which the second examinee has: the box shows the start
+// of it.
+bool longId(const QString& chosen)
+{
+    QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = Connection::open(chosen, Connection::Mode::ReadWrite);
+    if (!file.ok())
+        return false;
+    QStringList columns;
+    for (const QString& column : UserSchema::ideColumns())
+        columns << QStringLiteral("\"%1\"").arg(column);
+    QSqlQuery query(file.value()->db());
+    for (const QString& sql :
+         {QStringLiteral("ALTER TABLE IDE RENAME TO old"), QStringLiteral("CREATE TABLE IDE (%1)").arg(columns.join(u',')),
+          QStringLiteral("INSERT INTO IDE SELECT * FROM old"), QStringLiteral("DROP TABLE old"),
+          QStringLiteral("INSERT INTO IDE (ID, Code) VALUES (printf('%.*c', 1000000, '0') || '2', 'x')")}) {
+        if (!query.exec(sql))
+            return false;
+    }
+    return true;
+}
+
 // A restore from a path typed into the backup window that leads nowhere: the window's own box,
 // the path with folders of Persian names in mid-sentence, over the window.
 QWidget* restoreFromNowhere(Desk& d, const QString& path)
@@ -430,6 +453,7 @@ const QList<Window>& windows()
          Kind::Box},
         {"box-restore-refused", {}, [](Desk& d) { return restoreRefused(d, leftOpen); }, Kind::Box},
         {"box-restore-computed", {}, [](Desk& d) { return restoreRefused(d, computedColumns); }, Kind::Box},
+        {"box-restore-long-id", {}, [](Desk& d) { return restoreRefused(d, longId); }, Kind::Box},
         {"box-restore-missing", {},
          [](Desk& d) { return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv")); },
          Kind::Box},
