@@ -891,7 +891,7 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
                                                "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                                                "15000) SELECT 'table', 't' || i, 't' || i, 2, 'CREATE TABLE t' || i "
                                                "|| ' (a)' FROM n")},
-                     .refusal = overBudget, .seconds = 2};
+                     .refusal = overBudget, .seconds = kMoments};
     // Each takes longer to parse the more there are before it.
     QTest::newRow("20,000 virtual tables of fts5")
         << Candidate{.tamper = virtualTables(20000, QStringLiteral("fts5(a)")), .refusal = overBudget,
