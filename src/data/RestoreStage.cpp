@@ -54,12 +54,9 @@ const QString kNoRoom = QStringLiteral("فضاي خالي ديسک براي با
 }  // namespace Texts
 
 // The reason first, then whatever the library or the system said, each on a line of its own.
-// What they say may quote the chosen file at any length (SQLite names a schema row it cannot
-// read by its name), so it is cut short.
 QString lines(const QString& reason, const QString& library)
 {
-    return library.isEmpty() ? reason
-                             : reason + QLatin1Char('\n') + ShownValue::shortened(library, ShownValue::kMostLibraryLetters);
+    return library.isEmpty() ? reason : reason + QLatin1Char('\n') + library;
 }
 
 // Databases of the old Windows program start with the signature of their format at byte 4.
@@ -427,6 +424,8 @@ Status RestoreStage::fail(Fault fault, const QString& error)
 
 Status RestoreStage::unsound(const QString& reason, const QString& library)
 {
-    return fail(Fault::Unsound,
-                lines(Texts::kUnsound + QLatin1Char('\n') + reason + QLatin1Char('\n') + Texts::kUnchanged, library));
+    // What SQLite says of the chosen file may quote it at any length (it names a schema row it
+    // cannot read by the row's name), so it is cut short. Paths stand in the reason, whole.
+    return fail(Fault::Unsound, lines(Texts::kUnsound + QLatin1Char('\n') + reason + QLatin1Char('\n') + Texts::kUnchanged,
+                                      ShownValue::shortened(library, ShownValue::kMostLibraryLetters)));
 }
