@@ -5,7 +5,7 @@ namespace ShownValue {
 QString shortened(const QString& value, qsizetype most)
 {
     static const QChar kEllipsis(0x2026);
-    // Where the text stops after `kept` characters, and whether anything comes after.
+    // Where the text stops after `kept` characters, a pair of halves counted once.
     const auto endAfter = [&value](qsizetype kept) {
         qsizetype at = 0;
         for (qsizetype letters = 0; letters < kept && at < value.size(); ++letters)

@@ -1,10 +1,10 @@
 #include "RestoreStage.h"
 
 #include "Connection.h"
-#include "Sql.h"
-#include "ShownValue.h"
 #include "DurableFile.h"
 #include "Isolate.h"
+#include "ShownValue.h"
+#include "Sql.h"
 #include "SystemPath.h"
 #include "UserDatabase.h"
 #include "UserRebuild.h"

@@ -92,9 +92,8 @@ void WorkBudget::watchFirstRead(sqlite3* db)
     // After every instruction: a row of the schema is parsed between two of them.
     m_stepsPerLook = 1;
     m_readingSchema = true;
-    m_firstRead = {};
-    m_firstReadFrom = {0, nanoseconds(CLOCK_THREAD_CPUTIME_ID), qint64(sqlite3_memory_used())};
-    m_nextCpuLook = 0;
+    m_firstReadFrom = {m_used.steps, nanoseconds(CLOCK_THREAD_CPUTIME_ID), qint64(sqlite3_memory_used())};
+    m_nextCpuLook = 0;  // the CPU time is read at the first look
     sqlite3_progress_handler(db, m_stepsPerLook, &WorkBudget::check, this);
 }
 
@@ -121,7 +120,7 @@ bool WorkBudget::pastAllowance()
     }
     const qint64 memory = sqlite3_memory_used();
     m_used.memoryBytes = std::max(m_used.memoryBytes, memory - m_memoryAtStart);
-    if (m_readingSchema && pastFirstRead(m_cpuNow, memory))
+    if (m_readingSchema && pastFirstRead(memory))
         m_spent = true;
     if (m_used.steps > m_allowed.steps || m_used.cpuNanoseconds > m_allowed.cpuNanoseconds ||
         m_used.memoryBytes > m_allowed.memoryBytes)
@@ -129,11 +128,9 @@ bool WorkBudget::pastAllowance()
     return m_spent;
 }
 
-bool WorkBudget::pastFirstRead(qint64 cpu, qint64 memory)
+bool WorkBudget::pastFirstRead(qint64 memory) const
 {
-    m_firstRead.steps += m_stepsPerLook;
-    m_firstRead.cpuNanoseconds = std::max(m_firstRead.cpuNanoseconds, cpu - m_firstReadFrom.cpuNanoseconds);
-    m_firstRead.memoryBytes = std::max(m_firstRead.memoryBytes, memory - m_firstReadFrom.memoryBytes);
-    return m_firstRead.steps > kFirstRead.steps || m_firstRead.cpuNanoseconds > kFirstRead.cpuNanoseconds ||
-           m_firstRead.memoryBytes > kFirstRead.memoryBytes;
+    return m_used.steps - m_firstReadFrom.steps > kFirstRead.steps ||
+           m_cpuNow - m_firstReadFrom.cpuNanoseconds > kFirstRead.cpuNanoseconds ||
+           memory - m_firstReadFrom.memoryBytes > kFirstRead.memoryBytes;
 }

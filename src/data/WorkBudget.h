@@ -27,12 +27,7 @@ public:
     // size nor the budget for it bounds this part of the work well. Reading a row takes seven
     // instructions: the steps allowed are those of about 10,000 rows, where the program's own
     // schema of 9 rows takes 78 steps, about 120 KB and a few milliseconds.
-    struct FirstRead {
-        qint64 steps = 0;
-        qint64 cpuNanoseconds = 0;
-        qint64 memoryBytes = 0;
-    };
-    static constexpr FirstRead kFirstRead{70'000, 500'000'000, 64 * 1024 * 1024};
+    static constexpr Amounts kFirstRead{70'000, 500'000'000, 64 * 1024 * 1024};
 
     // SQLite does not ask whether to go on while it compiles a statement, the file's schema
     // included, so what it compiles is bounded in size instead: columns of a table, the text of
@@ -61,13 +56,11 @@ public:
     bool spent() const { return m_spent; }
     // The most that was seen of each amount when it was last looked at.
     const Amounts& used() const { return m_used; }
-    // What the first read of the schema took, as far as it was seen.
-    const FirstRead& firstReadUsed() const { return m_firstRead; }
 
 private:
     static int check(void* budget);
     bool pastAllowance();
-    bool pastFirstRead(qint64 cpu, qint64 memory);
+    bool pastFirstRead(qint64 memory) const;
 
     Amounts m_allowed;
     Amounts m_used;
@@ -77,7 +70,6 @@ private:
     qint64 m_memoryAtStart = 0;
     int m_stepsPerLook = 0;
     bool m_readingSchema = false;
-    FirstRead m_firstRead;      // what the schema's first read has taken
-    FirstRead m_firstReadFrom;  // the CPU time and memory it began at
+    Amounts m_firstReadFrom;  // the steps, CPU time and memory the schema's first read began at
     bool m_spent = false;
 };

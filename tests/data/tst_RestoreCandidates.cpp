@@ -243,6 +243,8 @@ bool deepInFront(const QString& path, const QString& object, int levels)
     bool index = false;
     {
         auto connection = Connection::open(path, Connection::Mode::ReadWrite);
+        if (!connection.ok())
+            return false;
         QSqlQuery query(connection.value()->db());
         if (pageSize != 512 ||
             !query.exec(QStringLiteral("SELECT rootpage, type FROM sqlite_master WHERE name = '%1'").arg(object)) ||
