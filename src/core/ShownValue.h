@@ -4,9 +4,10 @@
 
 // A value read from a file someone else made, put into a message. Such a value can be of any
 // length (a name or an ID of millions of characters), and a message box lays its text out
-// whole before it shows, which for a few million characters takes minutes. So a value is cut
-// short before it is marked for the layout (Isolate) and put into the message; the part shown
-// is enough to find it by.
+// whole before it shows, which for a few million characters takes minutes; and it can hold line
+// breaks, hundreds of them, each a line of the box, which then reaches far below the screen. So
+// a value is shown on one line and cut short before it is marked for the layout (Isolate) and
+// put into the message; the part shown is enough to find it by.
 namespace ShownValue {
 
 // The most characters of a value shown: a code, an ID, a name of a table, column or view.
@@ -14,9 +15,15 @@ constexpr qsizetype kMostLetters = 100;
 // The most characters of a text of SQLite's or the system's added below a message.
 constexpr qsizetype kMostLibraryLetters = 300;
 
-// The value as it is when it has at most `most` characters (a character outside the Basic
-// Multilingual Plane counted once); otherwise its first characters and "…", `most` in all,
-// never parting a character's two halves.
+// The value on one line: every character that ends a line or a paragraph in a layout (CR, LF,
+// U+001C to U+001E, U+0085, U+2029 and U+2028) becomes a blank, CR LF a single one. Then as it
+// is when it has at most `most` characters (a character outside the Basic Multilingual Plane
+// counted once); otherwise its first characters and "…", `most` in all, never parting a
+// character's two halves. For a window's title, which the window system draws.
 QString shortened(const QString& value, qsizetype most = kMostLetters);
+
+// The value shortened, then marked to read in the direction of its own first strong letter
+// (Isolate::firstStrong), for a message's text.
+QString marked(const QString& value, qsizetype most = kMostLetters);
 
 }  // namespace ShownValue

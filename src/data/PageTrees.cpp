@@ -1,5 +1,7 @@
 #include "PageTrees.h"
 
+#include "SqliteHeader.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -74,36 +76,48 @@ quint32 four(const char* at)
 
 class Walk {
 public:
-    Walk(const File& file, qint64 pageSize, qint64 usable, quint32 pages)
-        : m_file(file), m_pageSize(pageSize), m_usable(usable), m_page(size_t(pageSize), '\0'),
-          m_seen(size_t(pages) + 1, false)
+    Walk(const File& file, const SqliteHeader& header, quint32 pages)
+        : m_file(file), m_pageSize(header.pageSize), m_usable(header.usableSize),
+          m_page(size_t(header.usableSize), '\0'), m_claimed(size_t(pages) + 1, false)
     {
     }
 
     // The tree under root, a level at a time.
     bool tree(quint32 root)
     {
+        if (!claim(root))
+            return false;
         std::vector<quint32> level{root};
         for (int depth = 1; !level.empty(); ++depth) {
             if (depth > kMostLevels)
                 return false;
             std::vector<quint32> below;
-            for (const quint32 page : level) {
-                if (!children(page, below))
+            for (size_t i = 0; i < level.size(); ++i) {
+                if (!children(level[i], below))
                     return false;
+                m_mostWaiting = std::max(m_mostWaiting, qint64(level.size() - i - 1 + below.size()));
             }
             level.swap(below);
         }
         return true;
     }
 
+    qint64 mostWaiting() const { return m_mostWaiting; }
+
 private:
-    // Adds the pages below page to below; none for a leaf.
+    // A page named by a pointer is taken for the tree at once; a page of the file named for the
+    // first time is all a pointer may name.
+    bool claim(quint32 page)
+    {
+        if (page == 0 || page >= m_claimed.size() || m_claimed[page])
+            return false;
+        m_claimed[page] = true;
+        return true;
+    }
+
+    // Adds the pages below page to below, each claimed; none for a leaf.
     bool children(quint32 page, std::vector<quint32>& below)
     {
-        if (page == 0 || page >= m_seen.size() || m_seen[page])
-            return false;
-        m_seen[page] = true;
         const qint64 start = qint64(page - 1) * m_pageSize;
         const qsizetype header = page == 1 ? kFileHeader : 0;
         // A leaf is known by its first byte; most pages are leaves, so an inner page alone is
@@ -129,9 +143,15 @@ private:
             // Each cell begins with the page to its left.
             if (cell < pointersEnd || cell + 4 > m_usable)
                 return false;
-            below.push_back(four(data + cell));
+            const quint32 left = four(data + cell);
+            if (!claim(left))
+                return false;
+            below.push_back(left);
         }
-        below.push_back(four(data + header + 8));
+        const quint32 right = four(data + header + 8);
+        if (!claim(right))
+            return false;
+        below.push_back(right);
         return true;
     }
 
@@ -139,34 +159,30 @@ private:
     qint64 m_pageSize;
     qint64 m_usable;
     QByteArray m_page;
-    std::vector<bool> m_seen;
+    std::vector<bool> m_claimed;
+    qint64 m_mostWaiting = 0;
 };
 
 }  // namespace
 
-bool shaped(const QString& path, const QList<quint32>& roots)
+Walked walk(const QString& path, const QList<quint32>& roots)
 {
+    const std::optional<SqliteHeader> header = SqliteHeader::read(path);
     const File file(path);
-    char head[kFileHeader];
-    if (!file.read(head, kFileHeader, 0))
-        return false;
-    qint64 pageSize = two(head + 16);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const qint64 usable = pageSize - quint8(head[20]);
-    // As SQLite takes them: a power of two from 512, and at least 480 bytes of each in use.
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || usable < 480)
-        return false;
-    // The pages the file holds, whatever its header says: a page beyond them is no page of it.
-    const qint64 pages = std::min<qint64>(file.size() / pageSize, std::numeric_limits<quint32>::max() - 1);
+    if (!header || file.size() < 0)
+        return {};
+    // The pages SQLite takes the file to have, and never one the file does not hold.
+    const qint64 held = file.size() / header->pageSize;
+    const qint64 pages = std::min<qint64>({header->countTrusted ? qint64(header->pageCount) : held, held,
+                                           std::numeric_limits<quint32>::max() - 1});
     if (pages < 1)
-        return false;
-    Walk walk(file, pageSize, usable, quint32(pages));
+        return {};
+    Walk walk(file, *header, quint32(pages));
     for (const quint32 root : roots) {
         if (root != 0 && !walk.tree(root))
-            return false;
+            return {false, walk.mostWaiting()};
     }
-    return true;
+    return {true, walk.mostWaiting()};
 }
 
 }  // namespace PageTrees

@@ -5,6 +5,7 @@
 #include "Isolate.h"
 #include "ShownValue.h"
 #include "Sql.h"
+#include "SqliteHeader.h"
 #include "SystemPath.h"
 #include "UserDatabase.h"
 #include "UserRebuild.h"
@@ -79,26 +80,14 @@ struct Header {
 // them; so a file must be as long as its header says, where the header says it reliably.
 Header readHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<SqliteHeader> header = SqliteHeader::read(path);
+    if (!header)
         return {Texts::kNotDatabase};
-    const QByteArray head = file.read(100);
-    if (head.size() < 100 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return {Texts::kNotDatabase};
-    const auto at = [&head](int offset) { return head.constData() + offset; };
-    qint64 pageSize = qFromBigEndian<quint16>(at(16));
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 changes = qFromBigEndian<quint32>(at(24));
-    const quint32 pages = qFromBigEndian<quint32>(at(28));
-    const quint32 validFor = qFromBigEndian<quint32>(at(92));
-    // The page count is kept up to date only by writers that also stamp the change counter.
-    if (pages == 0 || changes != validFor || file.size() != pageSize * pages)
+    if (!header->countTrusted || QFileInfo(path).size() != header->pageSize * header->pageCount)
         return {Texts::kIncomplete};
     // Pages on the free list hold nothing that is read, however many a file made for the
     // purpose has; at least one page is taken to be in use.
-    const quint32 free = qFromBigEndian<quint32>(at(36));
-    return {{}, pageSize * std::max<qint64>(1, qint64(pages) - free)};
+    return {{}, header->pageSize * std::max<qint64>(1, qint64(header->pageCount) - header->freePages)};
 }
 
 // What is under a side file's name: nothing; something SQLite never writes there, passed over;
@@ -353,6 +342,7 @@ Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
     // A backup of the program's rebuilds to about its own size; far more is no backup of its.
     constexpr qint64 kLeeway = 16 * 1024 * 1024;
     UserRebuild::Outcome outcome;
+    bool beyond = false;  // the chosen file's schema went past a limit of WorkBudget::limitSizes
     WorkBudget budget(m_budget.value_or(WorkBudget::forFileOf(header.bytesInUse)));
     {
         // The limits and the budget hold from the first read, which parses the file's schema.
@@ -363,17 +353,25 @@ Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
         int code = 0;
         auto opened = Connection::open(m_staged, Connection::Mode::Untrusted, &code, guard);
         if (opened.ok()) {
-            budget.watch(Sql::handleOf(opened.value()->db()));
+            sqlite3* db = Sql::handleOf(opened.value()->db());
+            WorkBudget::liftRowLength(db);
+            budget.watch(db);
             outcome = rebuildFrom(opened.value()->db(), rebuilt, 2 * m_copied + kLeeway, budget, volumeOf);
         } else {
-            outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase, opened.error(), code};
+            // SQLite names a row of the schema it could not read by the row's name, of any
+            // length, before the limit that row went past: the limit is looked for in the
+            // whole text, which is then shown cut short.
+            beyond = WorkBudget::beyondSizes(code, opened.error());
+            outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase,
+                       ShownValue::shortened(opened.error(), ShownValue::kMostLibraryLetters), code};
         }
     }
     m_workUsed = budget.used();
     // Wherever the work was stopped, on either file, and whatever SQLite then said.
     if (budget.spent())
         outcome = {UserRebuild::Fault::Refused, Texts::kOverBudget, {}};
-    else if (outcome.fault == UserRebuild::Fault::Refused && WorkBudget::beyondSizes(outcome.code, outcome.library))
+    else if (beyond || (outcome.fault == UserRebuild::Fault::Refused &&
+                        WorkBudget::beyondSizes(outcome.code, outcome.library)))
         outcome = {UserRebuild::Fault::Refused, Texts::kBeyondSizes, {}};
     // The rebuilt file takes the database's name only when it passes the checks that the
     // program runs on that file when it opens it, so that nothing it would refuse ever
@@ -424,8 +422,8 @@ Status RestoreStage::fail(Fault fault, const QString& error)
 
 Status RestoreStage::unsound(const QString& reason, const QString& library)
 {
-    // What SQLite says of the chosen file may quote it at any length (it names a schema row it
-    // cannot read by the row's name), so it is cut short. Paths stand in the reason, whole.
-    return fail(Fault::Unsound, lines(Texts::kUnsound + QLatin1Char('\n') + reason + QLatin1Char('\n') + Texts::kUnchanged,
-                                      ShownValue::shortened(library, ShownValue::kMostLibraryLetters)));
+    // What SQLite says of the chosen file comes here already on one line a finding and cut
+    // short, since it may quote the file at any length. Paths stand in the reason, whole.
+    return fail(Fault::Unsound,
+                lines(Texts::kUnsound + QLatin1Char('\n') + reason + QLatin1Char('\n') + Texts::kUnchanged, library));
 }

@@ -11,6 +11,7 @@
 #include "WorkBudget.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -44,6 +45,8 @@ const QString kLongCode = QStringLiteral("در جدول %1 کدي بلندتر �
 const QString kHasView = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
 const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به انتهاي محدوده نزديک است و براي آزمودني هاي "
                                         "تازه شماره کافي نمي ماند.");
+const QString kLongValue = QStringLiteral("در جدول %1 مقدار ستون %2 بيش از 32767 نويسه دارد؛ خانه اين ستون در "
+                                         "برنامه مقداري بلندتر از اين نمي گيرد.");
 const QString kTooLarge = QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات "
                                         "مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست.");
 }  // namespace Texts
@@ -55,6 +58,25 @@ const QString kSequence = QStringLiteral("sqlite_sequence");
 // The program makes its codes as numbers written as text, 21 characters at the most; no one
 // types one.
 constexpr qsizetype kMostCodeLetters = 64;
+
+// The most a one-line field of the program holds, in UTF-16 code units (what QString::size()
+// counts, and where QLineEdit cuts a text it is given): 32,767 Persian letters are 65,534 bytes.
+constexpr qsizetype kMostFieldUnits = 32767;
+// The most bytes SQLite stores such a value in: three a unit in UTF-8 (a character of four
+// takes two units), two in UTF-16.
+constexpr int kMostFieldBytes = 3 * (kMostFieldUnits + 1);
+
+// The columns the program fills from one-line fields, table by table.
+QList<UserSchema::Table> oneLineColumns()
+{
+    return {{UserSchema::kIde,
+             {QStringLiteral("FullName"), QStringLiteral("Datum1"), QStringLiteral("TelefonNummer1"),
+              QStringLiteral("Tester")}},
+            {UserSchema::kTheme,
+             {QStringLiteral("Name"), QStringLiteral("Adresse"), QStringLiteral("E-Mail"), QStringLiteral("Telegram"),
+              QStringLiteral("Insta"), QStringLiteral("Web"), QStringLiteral("Twitter"), QStringLiteral("Facebook"),
+              QStringLiteral("Tel")}}};
+}
 
 // What the program's columns hold, beyond taking any value as their type takes it.
 enum class Rule {
@@ -128,11 +150,18 @@ private:
     int m_prepared = SQLITE_ERROR;
 };
 
-// A value read from the other file, as a message shows it: cut short, then marked to read in
-// its own direction.
+// A value read from the other file, as a message shows it: on one line, cut short, then marked
+// to read in its own direction.
 QString shown(const QString& value)
 {
-    return Isolate::firstStrong(ShownValue::shortened(value));
+    return ShownValue::marked(value);
+}
+
+// What SQLite says of the other file, as a refusal shows it below its reason: it may quote the
+// file (a row of the schema by its name, a value), so it is put on one line and cut short too.
+QString said(const QString& library)
+{
+    return ShownValue::shortened(library, ShownValue::kMostLibraryLetters);
 }
 
 QString libraryText(sqlite3* db)
@@ -141,10 +170,11 @@ QString libraryText(sqlite3* db)
 }
 
 // The other file could not be read: SQLite's text and code go along, so that the caller can
-// tell a statement stopped by a limit or the work budget from a file that is damaged.
+// tell a statement stopped by a limit or the work budget from a file that is damaged. SQLite
+// names such a limit at the start of its text, so the cut keeps it.
 Outcome unreadable(sqlite3* db, const QString& reason, int code)
 {
-    return {Fault::Refused, reason, libraryText(db), code};
+    return {Fault::Refused, reason, said(libraryText(db)), code};
 }
 
 // The characters of a text, a character outside the Basic Multilingual Plane counted once.
@@ -286,7 +316,7 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
         return refused(Texts::kTwice.arg(table.name, kCode, shown(valueOf(kCode))));
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
-            return refused(Texts::kRowRefused.arg(table.name), library);
+            return refused(Texts::kRowRefused.arg(table.name), said(library));
         return unwritable(code, library);
     }
 }
@@ -406,12 +436,66 @@ Findings findingsOf(sqlite3* db, const QString& check)
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(run.get())) == SQLITE_ROW) {
         const QString line = SqliteRows::text(run.get(), 0);
-        if (line != QLatin1String("ok"))
-            problems << line;
+        // Each finding may name a row of the file's schema, so each is a line of its own.
+        if (line != QLatin1String("ok") && problems.size() < 3)
+            problems << said(line);
     }
     if (stepped != SQLITE_DONE)
         return {stepped, {}};
-    return {SQLITE_OK, problems.mid(0, 3).join(QLatin1Char('\n'))};
+    return {SQLITE_OK, problems.join(QLatin1Char('\n'))};
+}
+
+// Whether every value of the columns fits its field, read under the length limit in force
+// (kMostFieldBytes): SQLite refuses a value stored in more bytes (SQLITE_TOOBIG) before it reads
+// it, and only rows with a value of more bytes than the field has units come out to be counted.
+Outcome fieldsFit(sqlite3* db, const UserSchema::Table& table)
+{
+    QStringList columns;
+    QStringList longer;
+    for (const QString& column : table.columns) {
+        columns << Sql::ident(column);
+        longer << QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(Sql::ident(column)).arg(kMostFieldUnits);
+    }
+    const Statement read(db, QStringLiteral("SELECT %1 FROM \"main\".%2 NOT INDEXED WHERE %3")
+                                 .arg(columns.join(u','), Sql::ident(table.name), longer.join(QStringLiteral(" OR "))));
+    if (!read.ok())
+        return unreadable(db, Texts::kUnreadable.arg(table.name), read.code());
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(read.get())) == SQLITE_ROW) {
+        for (int i = 0; i < int(columns.size()); ++i) {
+            if (SqliteRows::text(read.get(), i).size() > kMostFieldUnits)
+                return {Fault::Refused, Texts::kLongValue.arg(table.name, table.columns.at(i)), {}};
+        }
+    }
+    if (stepped != SQLITE_DONE)
+        return unreadable(db, Texts::kUnreadable.arg(table.name), stepped);
+    return {};
+}
+
+// No value longer than a one-line field holds comes over: shown in one, it would be cut, and
+// saved again, lost; shown anywhere else, a name of millions of letters holds the program up.
+// The columns are read in a pass of their own under a low length limit, so that no such value
+// is read whole; where SQLite refuses one for its bytes, each column is read by itself to name it.
+Outcome checkFields(sqlite3* db)
+{
+    const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMostFieldBytes);
+    const auto lifted = qScopeGuard([db, limit] { sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit); });
+    for (const UserSchema::Table& table : oneLineColumns()) {
+        const Outcome fits = fieldsFit(db, table);
+        if (fits.ok())
+            continue;
+        if ((fits.code & 0xff) != SQLITE_TOOBIG)
+            return fits;
+        for (const QString& column : table.columns) {
+            const Outcome one = fieldsFit(db, {table.name, {column}});
+            if ((one.code & 0xff) == SQLITE_TOOBIG)
+                return {Fault::Refused, Texts::kLongValue.arg(table.name, column), {}};
+            if (!one.ok())
+                return one;
+        }
+        return fits;
+    }
+    return {};
 }
 
 // Fills the empty file at target; its connection is closed on return.
@@ -515,33 +599,30 @@ Outcome checkNotComputed(sqlite3* db, const QString& table)
     return {};
 }
 
-// Whether the trees of the tables, and of every index on them, are shaped as the trees of a
-// sound file, walked from the file itself. The schema's own tree goes along: it is as cheap as
-// it is small in a file of the program's. SQLite has made sure, when it read the schema, that
-// each index row names the table it indexes.
-Outcome checkShapes(sqlite3* db, const QStringList& tables)
+// Whether every tree of the file is shaped as a tree of a sound file, walked from the file
+// itself: the tree of every row of the schema that names a root page, whatever its type, name
+// or table say, and the schema's own. SQLite attaches the index it makes for a table's key or
+// unique column by the index's name alone, in either case, and takes the root page of the last
+// row of that name; it reads neither the row's type nor its table. Every root page of the
+// schema holds all it can attach, and no sound file has two trees that share a page.
+Outcome checkShapes(sqlite3* db)
 {
     QList<quint32> roots{1};
-    Statement rows(db, QStringLiteral("SELECT \"rootpage\" FROM \"main\".\"sqlite_schema\" "
-                                      "WHERE \"type\" IN ('table', 'index') AND \"tbl_name\" = ?1 COLLATE NOCASE"));
+    Statement rows(db, QStringLiteral("SELECT \"rootpage\" FROM \"main\".\"sqlite_schema\""));
     if (!rows.ok())
         return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), rows.code());
-    for (const QString& table : tables) {
-        const QByteArray utf8 = table.toUtf8();
-        sqlite3_bind_text(rows.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        int stepped = SQLITE_ROW;
-        while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            // SQLite takes a root page only as a whole number of 32 bits.
-            const sqlite3_int64 root = sqlite3_column_int64(rows.get(), 0);
-            if (root < 0 || root > std::numeric_limits<quint32>::max())
-                return {Fault::Refused, Texts::kDamaged, {}};
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        // SQLite takes a root page only as a whole number of 32 bits.
+        const sqlite3_int64 root = sqlite3_column_int64(rows.get(), 0);
+        if (root < 0 || root > std::numeric_limits<quint32>::max())
+            return {Fault::Refused, Texts::kDamaged, {}};
+        if (root != 0)
             roots << quint32(root);
-        }
-        if (stepped != SQLITE_DONE)
-            return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), stepped);
-        sqlite3_reset(rows.get());
     }
-    if (!PageTrees::shaped(QString::fromUtf8(sqlite3_db_filename(db, "main")), roots))
+    if (stepped != SQLITE_DONE)
+        return unreadable(db, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), stepped);
+    if (!PageTrees::walk(QString::fromUtf8(sqlite3_db_filename(db, "main")), roots).shaped)
         return {Fault::Refused, Texts::kDamaged, {}};
     return {};
 }
@@ -569,7 +650,7 @@ Outcome checkNoView(QSqlDatabase from)
     // tells them all.
     QSqlQuery query(from);
     if (!query.exec(QStringLiteral("SELECT \"name\" FROM \"main\".\"sqlite_schema\" WHERE \"type\" = 'view' LIMIT 1")))
-        return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), query.lastError().text(),
+        return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), said(query.lastError().text()),
                 query.lastError().nativeErrorCode().toInt()};
     if (query.next())
         return {Fault::Refused, Texts::kHasView.arg(shown(query.value(0).toString())), {}};
@@ -593,7 +674,7 @@ Outcome checkTables(QSqlDatabase from)
     }
     // SQLite's check descends each tree by calling itself once a level, so the trees it will
     // check are known to be of a depth it can read before it does.
-    if (Outcome shaped = checkShapes(db, present); !shaped.ok())
+    if (Outcome shaped = checkShapes(db); !shaped.ok())
         return shaped;
     for (const QString& name : present) {
         if (Outcome sound = checkStructure(db, name); !sound.ok())
@@ -608,6 +689,8 @@ Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes, WorkBudg
     const QString folder = QFileInfo(target).absolutePath();
     if (QFileInfo(target).size() != 0)
         return {Fault::Unwritable, Texts::kNotWritten.arg(Isolate::leftToRight(folder)), {}};
+    if (const Outcome fit = checkFields(Sql::handleOf(from)); !fit.ok())
+        return fit;
     const Outcome outcome = fill(from, target, folder, maxBytes, budget, volumeOf);
     if (!outcome.ok())
         return outcome;

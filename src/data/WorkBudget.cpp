@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <ctime>
 
 namespace {
@@ -56,9 +57,21 @@ void WorkBudget::limitSizes(sqlite3* db)
     sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 200);
     // Every row of the schema is a statement, parsed when the file is first read, and what is
     // parsed is kept: a trigger of 64 KiB of constants takes about 3.5 MB of memory.
-    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 64 * 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kMostStatementBytes);
     sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
     sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 100000);
+    // A row of the schema is read whole, in one instruction, before its statement's length is
+    // looked at: a row of 200 MB would be in memory before anything stopped it. Its stored bytes
+    // are bounded instead, for the first read alone; a file in UTF-16 stores a statement of the
+    // most characters in twice the bytes.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMostSchemaRowBytes);
+}
+
+void WorkBudget::liftRowLength(sqlite3* db)
+{
+    // As far as SQLite goes: an interpretation, the item texts and the clinic's contact block
+    // have no bound of the program's.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, std::numeric_limits<int>::max());
 }
 
 bool WorkBudget::beyondSizes(int code, const QString& library)

@@ -32,8 +32,15 @@ public:
     // SQLite does not ask whether to go on while it compiles a statement, the file's schema
     // included, so what it compiles is bounded in size instead: columns of a table, the text of
     // a statement, the depth of an expression and the instructions of a compiled statement, each
-    // far beyond what the program's own tables need. Set before the first read of db.
+    // far beyond what the program's own tables need. Set before the first read of db. The
+    // bytes of any one value are bounded too, so that no row of the schema is read whole
+    // beyond kMostSchemaRowBytes; once the schema is read, liftRowLength takes that bound away.
     static void limitSizes(sqlite3* db);
+    // After the first read of db has succeeded, values of any length are read again; never
+    // after a failed one, whose retry would read a row beyond the bound whole.
+    static void liftRowLength(sqlite3* db);
+    static constexpr int kMostStatementBytes = 64 * 1024;
+    static constexpr int kMostSchemaRowBytes = 160 * 1024;
     // Whether SQLite's failure (its result code and text) is one of those limits: a schema
     // beyond them reads as malformed when the file is first read, a statement beyond them as
     // out of memory when it is compiled.

@@ -29,6 +29,17 @@ void TestShownValue::shortened_data()
     // A half without its other half is one character, as the layout shows it.
     QTest::newRow("a lone half")
         << QString(QChar(0xD834)) + QString(100, u'a') << QString(QChar(0xD834)) + QString(98, u'a') + ellipsis;
+
+    // One line, whatever ended a line or a paragraph in the value; CR LF is one break.
+    for (const char16_t* lineEnd : {u"\n", u"\r\n", u"\r", u"\u2029", u"\u2028", u"\u0085", u"\u001C", u"\u001E"}) {
+        const QString end = QString::fromUtf16(lineEnd);
+        QTest::addRow("a break of U+%04X%s", unsigned(end.at(end.size() - 1).unicode()), end.size() > 1 ? " after CR" : "")
+            << QStringLiteral("نام") + end + QStringLiteral("نام خانوادگي") + end
+            << QStringLiteral("نام نام خانوادگي ");
+    }
+    QTest::newRow("a thousand line feeds") << QString(1000, u'\n') << QString(99, u' ') + ellipsis;
+    QTest::newRow("CR LF counted as one character")
+        << QString(98, u'a') + QStringLiteral("\r\nb") << QString(98, u'a') + QStringLiteral(" b");
 }
 
 void TestShownValue::shortened()

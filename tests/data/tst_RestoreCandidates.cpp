@@ -49,8 +49,12 @@ const QString kClinic = QStringLiteral("مرکز مشاوره");
 const QString kDamaged = QStringLiteral("ساختار فايل انتخاب شده آسيب ديده است.");
 const QString kOverBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي خواهد؛ "
                                            "چنين فايلي پشتيبان اين برنامه نيست.");
-// The most a refusal may hold, however long the values in the file are.
+const QString kBeyondSizes = QStringLiteral("تعريف جدول هاي فايل انتخاب شده بسيار بزرگتر از جدول هاي اين برنامه است؛ "
+                                            "چنين فايلي پشتيبان اين برنامه نيست.");
+// The most a refusal may hold, however long the values in the file are, and however many lines
+// they have: the reason, what is kept unchanged, and up to three findings of SQLite's.
 constexpr qsizetype kMostBoxLetters = 2000;
+constexpr qsizetype kMostBoxLines = 8;
 
 QByteArray readFile(const QString& path)
 {
@@ -582,6 +586,7 @@ void restoreCandidate(const Candidate& c)
         QVERIFY(said.contains(kUnchanged));
         // Short enough for a box to lay out at once, whatever the file holds.
         QVERIFY2(restored.error().size() < kMostBoxLetters, qPrintable(QString::number(restored.error().size())));
+        QVERIFY2(said.size() <= kMostBoxLines, qPrintable(QString::number(said.size())));
         QCOMPARE(readFile(env.db().path()), live);
         QCOMPARE(inodeOf(env.db().path()), liveInode);  // never replaced, not even for a moment
         return;
@@ -746,12 +751,12 @@ void TstRestoreCandidates::candidates_data()
         << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("QUS")));
     // Twenty levels: asking the schema about any table would expand a million copies.
     QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("w0")));
-    // Its name goes on on a line of its own after the paragraph separator, still marked, so the
-    // override after it reaches nothing of the sentence.
+    // Its name stays on the sentence's line, the paragraph separator a blank, and marked, so
+    // the override after it reaches nothing of the sentence.
     const QString lineEnding = QStringLiteral("v\u2029\u202DABC");
     QTest::newRow("a view named with a paragraph separator and an override")
         << QStringList{QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1 AS a").arg(lineEnding)} << 0
-        << hasView.arg(QStringLiteral("\u2068v\u2069\n\u2068\u202DABC\u2069"));
+        << hasView.arg(QStringLiteral("\u2068v \u202DABC\u2069"));
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
@@ -832,6 +837,28 @@ void TstRestoreCandidates::candidates_data()
     // Not waited on, and no journal of SQLite's: passed over.
     QTest::newRow("a pipe named as the journal") << QStringList{QStringLiteral("pipe")} << 0 << QString();
 
+    // No one-line field of the program holds more than 32,767 UTF-16 code units, however few
+    // bytes or characters they take; a value stored in more bytes than such a field could ever
+    // need is refused before it is read.
+    const QString longValue = QStringLiteral("در جدول %1 مقدار ستون %2 بيش از 32767 نويسه دارد؛ خانه اين ستون در "
+                                             "برنامه مقداري بلندتر از اين نمي گيرد.");
+    const auto named = [](const QString& name) {
+        return QStringList{QStringLiteral("UPDATE IDE SET FullName = '%1' WHERE Code = '2'").arg(name)};
+    };
+    QTest::newRow("a full name of 32,767 Persian letters") << named(QString(32767, QChar(0x0646))) << 0 << QString();
+    QTest::newRow("a full name of 32,768 Persian letters")
+        << named(QString(32768, QChar(0x0646))) << 0 << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
+    QTest::newRow("a full name of 16,384 letters of two halves each")
+        << named(QStringLiteral("𝄞").repeated(16384)) << 0
+        << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
+    QTest::newRow("the clinic's telephone of a million letters")
+        << QStringList{QStringLiteral("UPDATE Theme SET Tel = printf('%.*c', 1000000, '9')")} << 0
+        << longValue.arg(QStringLiteral("Theme"), QStringLiteral("Tel"));
+    // The contact block is made of seven fields, a line each.
+    QTest::newRow("a contact block of 100,000 units over seven lines")
+        << QStringList{QStringLiteral("UPDATE Theme SET Mosch = '%1'")
+                           .arg(QStringList(7, QString(14284, QChar(0x0645))).join(QStringLiteral("\r\n")))}
+        << 0 << QString();
     QTest::newRow("a column missing")
         << QStringList{QStringLiteral("ALTER TABLE Answer DROP COLUMN \"77\"")} << 0
         << QStringLiteral("ستون 77 از جدول Answer در فايل نيست.");
@@ -862,8 +889,7 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
     QTest::addColumn<Candidate>("candidate");
     const QString overBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي "
                                               "خواهد؛ چنين فايلي پشتيبان اين برنامه نيست.");
-    const QString beyondSizes = QStringLiteral("تعريف جدول هاي فايل انتخاب شده بسيار بزرگتر از جدول هاي اين برنامه "
-                                               "است؛ چنين فايلي پشتيبان اين برنامه نيست.");
+    const QString& beyondSizes = kBeyondSizes;
     const auto longCode = [](const char* table) {
         return QStringLiteral("در جدول %1 کدي بلندتر از 64 نويسه هست؛ برنامه چنين کدي نمي سازد.")
             .arg(QLatin1String(table));
@@ -958,6 +984,51 @@ void TstRestoreCandidates::aTreeTooDeepForTheCheckIsRefused_data()
     QTest::newRow("the unique index of the examinees' codes")
         << Candidate{.refusal = kDamaged, .seconds = 10, .craft = deep("sqlite_autoindex_IDE_1"),
                      .stackKiB = kSmallStackKiB};
+    // SQLite attaches the index of a unique column by the name of its row alone, whatever the
+    // row says of its type or table, and takes the root of the last row of that name in either
+    // case.
+    const auto deepThenLie = [](const char* lie) {
+        return [lie = QString::fromLatin1(lie)](const QString& path) {
+            return deepInFront(path, QStringLiteral("sqlite_autoindex_IDE_1"), 2000) &&
+                   run(path, {QStringLiteral("PRAGMA writable_schema = ON"), lie});
+        };
+    };
+    QTest::newRow("the unique index, its row naming another table")
+        << Candidate{.refusal = kDamaged, .seconds = 10,
+                     .craft = deepThenLie("UPDATE sqlite_master SET tbl_name = 'zzz' "
+                                          "WHERE name = 'sqlite_autoindex_IDE_1'"),
+                     .stackKiB = kSmallStackKiB};
+    QTest::newRow("the unique index, its row a trigger's")
+        << Candidate{.refusal = kDamaged, .seconds = 10,
+                     .craft = deepThenLie("UPDATE sqlite_master SET type = 'trigger' "
+                                          "WHERE name = 'sqlite_autoindex_IDE_1'"),
+                     .stackKiB = kSmallStackKiB};
+    // The first row keeps the index's own root; a second, its name in capitals and its table
+    // another, names the deep tree.
+    QTest::newRow("the unique index, a second row of its name in capitals")
+        << Candidate{.refusal = kDamaged, .seconds = 10,
+                     .craft =
+                         [](const QString& path) {
+                             quint32 own = 0;
+                             {
+                                 auto db = Connection::open(path, Connection::Mode::ReadOnly);
+                                 QSqlQuery query(db.value()->db());
+                                 if (!query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                                "WHERE name = 'sqlite_autoindex_IDE_1'")) ||
+                                     !query.next())
+                                     return false;
+                                 own = query.value(0).toUInt();
+                             }
+                             return deepInFront(path, QStringLiteral("sqlite_autoindex_IDE_1"), 2000) &&
+                                    run(path, {QStringLiteral("PRAGMA writable_schema = ON"),
+                                               QStringLiteral("INSERT INTO sqlite_master SELECT 'trigger', "
+                                                              "upper(name), 'zzz', rootpage, NULL FROM sqlite_master "
+                                                              "WHERE name = 'sqlite_autoindex_IDE_1'"),
+                                               QStringLiteral("UPDATE sqlite_master SET rootpage = %1 "
+                                                              "WHERE name = 'sqlite_autoindex_IDE_1'")
+                                                   .arg(own)});
+                         },
+                     .stackKiB = kSmallStackKiB};
     // Never read to count the table's rows: SQLite counts them through another index.
     QTest::newRow("a partial index on the settings")
         << Candidate{.tamper = {QStringLiteral("CREATE INDEX named ON Theme (Name) WHERE Name IS NOT NULL")},
@@ -976,25 +1047,36 @@ void TstRestoreCandidates::aTreeTooDeepForTheCheckIsRefused()
 void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance_data()
 {
     QTest::addColumn<QString>("row");  // one row of the schema; %1 numbers it
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("refusal");
     const QString constants = QStringList(30000, QStringLiteral("0")).join(u',');
     QTest::newRow("triggers")
-        << QStringLiteral("CREATE TRIGGER t%1 AFTER INSERT ON QUS BEGIN SELECT 0 IN (%2); END").arg(u"%1", constants);
-    QTest::newRow("views") << QStringLiteral("CREATE VIEW v%1 AS SELECT 0 IN (%2)").arg(u"%1", constants);
+        << QStringLiteral("CREATE TRIGGER t%1 AFTER INSERT ON QUS BEGIN SELECT 0 IN (%2); END").arg(u"%1", constants)
+        << 12 << kOverBudget;
+    QTest::newRow("views") << QStringLiteral("CREATE VIEW v%1 AS SELECT 0 IN (%2)").arg(u"%1", constants) << 12
+                           << kOverBudget;
     QTest::newRow("conditions of partial indexes")
-        << QStringLiteral("CREATE INDEX i%1 ON QUS (QUS) WHERE QUS IN (%2)").arg(u"%1", constants);
+        << QStringLiteral("CREATE INDEX i%1 ON QUS (QUS) WHERE QUS IN (%2)").arg(u"%1", constants) << 12
+        << kOverBudget;
+    // SQLite reads a row in one instruction, before the length of its statement is looked at:
+    // the row's bytes are bounded instead.
+    QTest::newRow("a table whose statement holds a comment of 32 MB")
+        << QStringLiteral("CREATE TABLE long%1 (a /*%2*/)").arg(u"%1", QString(32 << 20, u'x')) << 1 << kBeyondSizes;
 }
 
 void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance()
 {
     QFETCH(QString, row);
+    QFETCH(int, rows);
+    QFETCH(QString, refusal);
     TestEnv env;
     QTemporaryDir out;
     const QString candidate = out.filePath(QStringLiteral("c.Torv"));
     QVERIFY(makeUserDatabase(candidate, codesUpTo(3), kClinic));
-    QStringList rows;
-    for (int i = 0; i < 12; ++i)
-        rows << row.arg(i);
-    QVERIFY(run(candidate, rows));
+    QStringList statements;
+    for (int i = 0; i < rows; ++i)
+        statements << row.arg(i);
+    QVERIFY(run(candidate, statements));
     const QByteArray live = readFile(env.db().path());
 
     constexpr qint64 kPlenty = qint64(1) << 50;
@@ -1011,7 +1093,7 @@ void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance()
     const Status rebuilt = stage.value()->rebuild();
     sqlite3_int64 now = 0;
     QCOMPARE(sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &highest, 0), SQLITE_OK);
-    QCOMPARE(rebuilt.error(), kUnsound + QLatin1Char('\n') + kOverBudget + QLatin1Char('\n') + kUnchanged);
+    QCOMPARE(rebuilt.error(), kUnsound + QLatin1Char('\n') + refusal + QLatin1Char('\n') + kUnchanged);
     QVERIFY2(highest - before <= kAllowed + kOneRow, qPrintable(QString::number(highest - before)));
     QCOMPARE(readFile(env.db().path()), live);
 }
@@ -1038,13 +1120,25 @@ void TstRestoreCandidates::longValuesAreCutShort_data()
                                                "ندارند.")
                                     .arg(Isolate::firstStrong(cut.arg(QString(99, QChar(0x0646))))),
                      .seconds = 10};
-    // Another name in its statement: SQLite says the schema is malformed, naming the row by
-    // the name it has.
+    // A row of the schema beyond the bytes one may have is refused before it is read.
     QTest::newRow("a view whose row is named with a million letters")
         << Candidate{.tamper = {QStringLiteral("CREATE VIEW v AS SELECT 1"), QStringLiteral("PRAGMA writable_schema = ON"),
                                 QStringLiteral("UPDATE sqlite_master SET name = printf('%.*c', 1000000, 'v') "
                                                "WHERE name = 'v'")},
+                     .refusal = kBeyondSizes, .seconds = 10};
+    // Another name in its statement: SQLite says the schema is malformed, naming the row by
+    // the name it has, line feeds and all; its text below the reason is one line.
+    QTest::newRow("a view whose row is named w and 1,000 line feeds")
+        << Candidate{.tamper = {QStringLiteral("CREATE VIEW v AS SELECT 1"), QStringLiteral("PRAGMA writable_schema = ON"),
+                                QStringLiteral("UPDATE sqlite_master SET name = 'w' || printf('%.*c', 1000, char(10)) "
+                                               "WHERE name = 'v'")},
                      .refusal = QStringLiteral("فايل انتخاب شده پايگاه داده نيست."), .seconds = 10};
+    QTest::newRow("a view named by 1,000 line feeds")
+        << Candidate{.tamper = {QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1").arg(QString(1000, u'\n'))},
+                     .refusal = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي "
+                                               "ندارند.")
+                                    .arg(Isolate::firstStrong(cut.arg(QString(99, u' ')))),
+                     .seconds = 10};
 }
 
 void TstRestoreCandidates::longValuesAreCutShort()

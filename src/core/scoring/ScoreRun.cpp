@@ -1,8 +1,8 @@
 #include "ScoreRun.h"
 
 #include "BoxTitles.h"
-#include "Isolate.h"
 #include "ScoringTexts.h"
+#include "ShownValue.h"
 
 using namespace ScoreCells;
 using namespace ScoringTexts;
@@ -70,7 +70,10 @@ const QString& ScoreRun::identityLine() const
 RunMessage ScoreRun::message(Message code) const
 {
     const auto warning = [&](const QString& text) {
-        return RunMessage{RunMessage::Kind::Warning, RunMessage::Icon::Exclamation, m_fullName, text};
+        // The window system draws the title, some of them the marks as boxes: the name goes in
+        // on one line and cut short, unmarked.
+        return RunMessage{RunMessage::Kind::Warning, RunMessage::Icon::Exclamation, ShownValue::shortened(m_fullName),
+                          text};
     };
     const auto notice = [](const QString& text) {
         return RunMessage{RunMessage::Kind::Notice, RunMessage::Icon::None, kNoticeTitle, text};
@@ -82,7 +85,7 @@ RunMessage ScoreRun::message(Message code) const
     case Message::AgeStopped: return warning(kAgeStopped);
     case Message::SexStopped: return warning(kSexStopped);
     case Message::UnansweredNotice:
-        return notice(Isolate::firstStrong(m_fullName) + QLatin1Char(' ') + kUnansweredNotice + kCrLf + kCrLf
+        return notice(ShownValue::marked(m_fullName) + QLatin1Char(' ') + kUnansweredNotice + kCrLf + kCrLf
                       + unansweredList());
     case Message::NoReliability: return warning(kNoReliability);
     case Message::DoubtfulReliability: return warning(kDoubtfulReliability);

@@ -6,6 +6,7 @@
 #include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Isolate.h"
+#include "ShownValue.h"
 #include "Placement.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
@@ -50,8 +51,9 @@ QString unreadable()
 const QString kBadAnswerTitle = QStringLiteral("Error A5");
 QString badAnswer(int item, const QString& value)
 {
-    const QString shown = value.size() > 20 ? value.left(20) + QStringLiteral("…") : value;
-    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(Isolate::firstStrong(shown)) + u'\n'
+    // A cell of any length and any number of lines: 20 characters and "…" on one line are
+    // enough to find it by.
+    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(ShownValue::marked(value, 21)) + u'\n'
            + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
 }
 const QString kImportedTitle = QStringLiteral("ورود اطلاعات");

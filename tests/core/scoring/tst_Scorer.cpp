@@ -313,6 +313,30 @@ private slots:
         }
     }
 
+    // A name as long as the register's field takes, of several lines: the boxes name the
+    // examinee on one line and cut short, the titles without marks, which some window systems
+    // draw as boxes.
+    void aLongNameIsShownCutShort()
+    {
+        ScoringInput input = build(Case::Unanswered10, m_scorer);
+        const QString name = QString(100, QChar(0x0645)) + QStringLiteral("\r\n") + QString(32665, QChar(0x0646));
+        input.fullName = name;
+        const ScoreRun run = m_scorer.score(input);
+        const QString shortName = QString(99, QChar(0x0645)) + QChar(0x2026);
+        bool warned = false;
+        for (const RunMessage& message : run.messages()) {
+            QVERIFY2(message.text.size() + message.title.size() < 2000, qPrintable(message.title.left(200)));
+            if (message.kind == RunMessage::Kind::Warning) {
+                QCOMPARE(message.title, shortName);
+                warned = true;
+            }
+        }
+        QVERIFY(warned);
+        // The notice of the unanswered items comes first, the name read in its own direction.
+        QCOMPARE(run.messages().front().kind, RunMessage::Kind::Notice);
+        QVERIFY(run.messages().front().text.startsWith(Isolate::firstStrong(shortName) + QLatin1Char(' ')));
+    }
+
     void unansweredListAndIdentityLine()
     {
         ScoringInput input = build(Case::Mid, m_scorer);

@@ -321,6 +321,14 @@ private Q_SLOTS:
         badAnswer("answer text", 160, CellValue::ofString(QStringLiteral(" yes ")), QStringLiteral("yes"));
         badAnswer("answer 01", 7, CellValue::ofString(QStringLiteral("01")), QStringLiteral("01"));
         badAnswer("answer boolean", 100, CellValue::ofBoolean(true), QStringLiteral("TRUE"));
+        // A cell of any length or lines: 20 characters and the mark, on the sentence's line, never
+        // half a character.
+        badAnswer("answer of 30 letters", 5, CellValue::ofString(QString(30, u'y')),
+                  QString(20, u'y') + QChar(0x2026));
+        badAnswer("answer over three lines", 6, CellValue::ofString(QStringLiteral("a\nb\r\nc")),
+                  QStringLiteral("a b c"));
+        badAnswer("answer of letters of two halves", 8, CellValue::ofString(QStringLiteral("\U0001D11E").repeated(30)),
+                  QStringLiteral("\U0001D11E").repeated(20) + QChar(0x2026));
     }
 
     // Every failed or cancelled import shows its box and changes nothing: the entries of an
