@@ -66,12 +66,16 @@ constexpr qsizetype kMostFieldUnits = 32767;
 // takes two units), two in UTF-16.
 constexpr int kMostFieldBytes = 3 * (kMostFieldUnits + 1);
 
-// The columns the program fills from one-line fields, table by table.
+// The columns the program fills from one-line fields, table by table. The age, sex, education
+// and group come from lists of a few short items; the register's list shows the first three on
+// a line each all the same, where an age of a million letters holds the window up a second and
+// more, so they take no more than a field either.
 QList<UserSchema::Table> oneLineColumns()
 {
     return {{UserSchema::kIde,
-             {QStringLiteral("FullName"), QStringLiteral("Datum1"), QStringLiteral("TelefonNummer1"),
-              QStringLiteral("Tester")}},
+             {QStringLiteral("FullName"), QStringLiteral("Alter"), QStringLiteral("Geschlecht"),
+              QStringLiteral("Datum1"), QStringLiteral("Bildung"), QStringLiteral("TelefonNummer1"),
+              QStringLiteral("Groupss"), QStringLiteral("Tester")}},
             {UserSchema::kTheme,
              {QStringLiteral("Name"), QStringLiteral("Adresse"), QStringLiteral("E-Mail"), QStringLiteral("Telegram"),
               QStringLiteral("Insta"), QStringLiteral("Web"), QStringLiteral("Twitter"), QStringLiteral("Facebook"),

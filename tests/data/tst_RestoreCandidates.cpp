@@ -851,6 +851,10 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("a full name of 16,384 letters of two halves each")
         << named(QStringLiteral("𝄞").repeated(16384)) << 0
         << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
+    // Filled from a list of short items, and shown in the register's list on one line.
+    QTest::newRow("an age of a million letters")
+        << QStringList{QStringLiteral("UPDATE IDE SET \"Alter\" = printf('%.*c', 1000000, '1') WHERE Code = '3'")} << 0
+        << longValue.arg(QStringLiteral("IDE"), QStringLiteral("Alter"));
     QTest::newRow("the clinic's telephone of a million letters")
         << QStringList{QStringLiteral("UPDATE Theme SET Tel = printf('%.*c', 1000000, '9')")} << 0
         << longValue.arg(QStringLiteral("Theme"), QStringLiteral("Tel"));
