@@ -22,10 +22,7 @@ int minimumWidth(const QString& title);
 QString paragraphs(const QString& text, Dialogs::Direction direction);
 
 // Gives a real box its text as paragraphs() lays it out. Every box of the program gets its
-// text here, so that what the user copies out of any of them is plain: whatever the box's text
-// puts on the clipboard or the X primary selection, by selecting or by Ctrl+C, holds none of
-// the marks that lay its values out on screen (Isolate::withoutMarks), in plain text and in
-// HTML; other forms, which could carry them, are not offered.
+// text here, shown by a BoxText, so that what the user copies out of any of them is plain.
 void setText(QMessageBox& box, const QString& text, Dialogs::Direction direction);
 
 }  // namespace MessageBoxLook

@@ -2,19 +2,21 @@
 // out on screen, so that a copied path names the file; what they copy out of an edit field is
 // what it holds, to the last character.
 
+#include "BoxLayout.h"
 #include "Isolate.h"
 #include "QtDialogs.h"
 #include "SelfClosingNotice.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 
 namespace {
 
@@ -29,20 +31,37 @@ std::unique_ptr<QMessageBox> makeBox(Box kind, const QString& text)
     return QtDialogs::box(nullptr, text, QStringLiteral("خطا"), Dialogs::Icon::Critical);
 }
 
-QLabel* textOf(QMessageBox& box)
-{
-    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-}
-
 // Selects the whole text by a drag of the mouse, from the right end of its first line to the
 // left end of its last one.
-void selectByDrag(QLabel& label)
+void selectByDrag(QTextEdit& text)
 {
-    const QPoint from(label.width() - 1, 1);
-    const QPoint to(0, label.height() - 1);
-    QTest::mousePress(&label, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&label, to);
-    QTest::mouseRelease(&label, Qt::LeftButton, {}, to);
+    QWidget* area = text.viewport();
+    const QPoint from(area->width() - 1, 1);
+    const QPoint to(0, area->height() - 1);
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    QTest::mouseMove(area, to);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+}
+
+// Selects line of the text (all of it for -1), or on that line only from the start of from to
+// the end of to, as the line is shown.
+bool select(QTextEdit& text, int line, const QString& from, const QString& to)
+{
+    QTextCursor cursor = text.textCursor();
+    if (line < 0) {
+        cursor.select(QTextCursor::Document);
+    } else {
+        const QTextBlock block = text.document()->findBlockByNumber(line);
+        const QString shown = block.text();
+        const qsizetype start = from.isEmpty() ? 0 : shown.indexOf(from);
+        const qsizetype end = to.isEmpty() ? shown.size() : shown.indexOf(to) + to.size();
+        if (!block.isValid() || start < 0 || end < to.size())
+            return false;
+        cursor.setPosition(block.position() + int(start));
+        cursor.setPosition(block.position() + int(end), QTextCursor::KeepAnchor);
+    }
+    text.setTextCursor(cursor);
+    return cursor.hasSelection();
 }
 
 // The marks in any form the clipboard offers; a form that is not text could hide them.
@@ -70,10 +89,80 @@ class CopyFromBoxTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
 
-    // Each row is a message as the program words it: shown with its value marked, and the
-    // same words with the value as it is, which is what a copy of the whole text must hold.
-    // The user selects the text with the mouse and presses Ctrl+C. Selecting alone hands the
-    // same data to the X primary selection, which the offscreen platform has not.
+    // Each row selects a part of a box's text and copies it. Ctrl+C, the X primary selection
+    // and a drag all take their data from the same place, the text's own copy of its
+    // selection: plain text and HTML, nothing else, each holding the words as they are, without
+    // the marks. A value's own zero-width non-joiner and right-to-left mark stay.
+    void copyOfASelection_data()
+    {
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("line");  // -1: the whole text
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("copied");
+
+        const QString missing = QStringLiteral("فايل پشتيبان پيدا نشد:\n%1");
+        const QString path = QStringLiteral("/home/clinic/پشتيبان ها/قديمي/gone.Torv");
+        QTest::newRow("a line with a path of two Persian folders")
+            << Box::Message << missing.arg(Isolate::leftToRight(path)) << 1 << QString() << QString() << path;
+        QTest::newRow("a part of the path, across a Persian folder")
+            << Box::Message << missing.arg(Isolate::leftToRight(path)) << 1 << QStringLiteral("clinic")
+            << QStringLiteral("قديمي") << QStringLiteral("clinic/پشتيبان ها/قديمي");
+
+        const QString unanswered = QStringLiteral("%1  به سوالات زير پاسخ نداده است\n 5   17  ");
+        const QString name = QStringLiteral("مهر\u200Cانگيز\u200F Ahmadi");
+        QTest::newRow("a name with a non-joiner and a right-to-left mark")
+            << Box::Notice << unanswered.arg(Isolate::firstStrong(name)) << 0 << QString() << QString()
+            << unanswered.arg(name).section(u'\n', 0, 0);
+
+        const QString saved = QStringLiteral("تفسير ذخيره شد");
+        QTest::newRow("a text without a mark") << Box::Message << saved << -1 << QString() << QString() << saved;
+
+        const QString refused = QStringLiteral("بازيابي انجام نشد:\nفايل %1 را نمي توان خواند.\n%2\nآزمودني با كد %3");
+        const QString code = QStringLiteral("A12-7");
+        const QString library = QStringLiteral("file is not a database (code 26)");
+        QTest::newRow("several lines")
+            << Box::Message
+            << refused.arg(Isolate::leftToRight(path), Isolate::firstStrong(library), Isolate::firstStrong(code))
+            << -1 << QString() << QString() << refused.arg(path, library, code);
+    }
+
+    void copyOfASelection()
+    {
+        QFETCH(Box, box);
+        QFETCH(QString, shown);
+        QFETCH(int, line);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, copied);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+
+        const std::unique_ptr<QMessageBox> shownBox = makeBox(box, shown);
+        shownBox->show();
+        QTextEdit* text = BoxLayout::shownText(*shownBox);
+        QVERIFY(text);
+        QVERIFY(select(*text, line, from, to));
+        text->copy();
+
+        const QMimeData* data = clipboard->mimeData();
+        QVERIFY(data);
+        QStringList formats = data->formats();
+        formats.sort();
+        QCOMPARE(formats, (QStringList{QStringLiteral("text/html"), QStringLiteral("text/plain")}));
+        QCOMPARE(data->data(QStringLiteral("text/plain")), copied.toUtf8());
+        const QString html = QString::fromUtf8(data->data(QStringLiteral("text/html")));
+        for (const QChar mark : kMarks)
+            QVERIFY2(!html.contains(mark), qPrintable(QString::number(mark.unicode(), 16)));
+        QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText(), copied);
+        // The box still shows its values marked.
+        QCOMPARE(text->toPlainText().contains(QChar(0x2069)), shown.contains(QChar(0x2069)));
+    }
+
+    // The user selects the text with the mouse and presses Ctrl+C. Each row is a message as
+    // the program words it: shown with its value marked, and the same words with the value as it
+    // is, which is what a copy of the whole text must hold.
     void copyHoldsNoMarks_data()
     {
         QTest::addColumn<Box>("box");
@@ -90,7 +179,6 @@ private Q_SLOTS:
         QTest::newRow("a code mid-line")
             << Box::Message << notListed.arg(Isolate::firstStrong(code)) << notListed.arg(code);
 
-        // A name with a zero-width non-joiner and a right-to-left mark of its own, which stay.
         const QString unanswered = QStringLiteral("%1  به سوالات زير پاسخ نداده است\n 5   17  ");
         const QString name = QStringLiteral("مهر\u200Cانگيز\u200F Ahmadi");
         QTest::newRow("a name in the notice")
@@ -109,11 +197,11 @@ private Q_SLOTS:
         shownBox->show();
         shownBox->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shownBox.get()));
-        QLabel* label = textOf(*shownBox);
-        QVERIFY(label);
-        selectByDrag(*label);
-        QCOMPARE(QApplication::focusWidget(), label);
-        QTest::keySequence(label, QKeySequence::Copy);
+        QTextEdit* text = BoxLayout::shownText(*shownBox);
+        QVERIFY(text);
+        selectByDrag(*text);
+        QCOMPARE(QApplication::focusWidget(), text);
+        QTest::keySequence(text, QKeySequence::Copy);
 
         const QMimeData* copied = clipboard->mimeData();
         QVERIFY(copied);
@@ -122,8 +210,6 @@ private Q_SLOTS:
         QCOMPARE(QTextDocumentFragment::fromHtml(copied->html()).toPlainText(), plain);
         const QString marks = marksIn(*copied);
         QVERIFY2(marks.isEmpty(), qPrintable(marks));
-        // The box still shows its values marked.
-        QVERIFY(label->text().contains(QChar(0x2069)));
     }
 
     // An edit field's copy is the user's own text: a left-to-right mark, a right-to-left mark
@@ -143,8 +229,10 @@ private Q_SLOTS:
                                                      .arg(Isolate::leftToRight(QStringLiteral("/پوشه/a.Torv"))),
                                         QStringLiteral("خطا"), Dialogs::Icon::Critical);
         box->show();
-        textOf(*box)->setSelection(0, 5);
-        QVERIFY(textOf(*box)->hasSelectedText());
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        text->selectAll();
+        QVERIFY(text->textCursor().hasSelection());
 
         std::unique_ptr<QWidget> field;
         if (severalLines)

@@ -1,6 +1,7 @@
 // The program's message boxes: each line in its own direction, and wide enough for the title
 // that the title bar shows; the tests' stand-in records the same.
 
+#include "BoxLayout.h"
 #include "FakeDialogs.h"
 #include "Isolate.h"
 #include "MessageBoxLook.h"
@@ -9,9 +10,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -21,16 +24,14 @@ struct Line {
     Qt::Alignment alignment;
 };
 
-// The lines of a box as its label lays them out.
+// The lines of a box as its text lays them out.
 QList<Line> shownLines(QMessageBox& box)
 {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || label->textFormat() != Qt::RichText)
+    const QTextEdit* text = BoxLayout::shownText(box);
+    if (!text)
         return {};
-    QTextDocument document;
-    document.setHtml(label->text());
     QList<Line> lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
         lines << Line{block.text(), block.textDirection(), block.blockFormat().alignment() & Qt::AlignHorizontal_Mask};
     return lines;
 }
@@ -39,6 +40,9 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Dialogs::Icon)
+Q_DECLARE_METATYPE(Dialogs::Direction)
 
 class tst_QtDialogs : public QObject {
     Q_OBJECT
@@ -95,6 +99,103 @@ private slots:
             QCOMPARE(line.direction, Qt::LeftToRight);
             QCOMPARE(line.alignment, kLeft);
         }
+    }
+
+    // The box's own label, hidden, still measures the box, and the text in its place draws
+    // what the label would have drawn, to the pixel: the same lines, broken at the same places,
+    // in the same colour and place, over the box's own background.
+    void drawnAsTheLabelWouldBe_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Dialogs::Icon>("icon");
+        QTest::addColumn<Dialogs::Direction>("direction");
+        const QString path = Isolate::leftToRight(QStringLiteral("/home/clinic/پشتيبان ها/قديمي/backup 1403.Torv"));
+        QTest::newRow("one line beside an icon")
+            << QStringLiteral("تفسير ذخيره شد") << Dialogs::Icon::Question << Dialogs::Direction::PerLine;
+        QTest::newRow("a path in mid-sentence, no icon")
+            << QStringLiteral("فايل انتخاب شده پيدا نشد: %1").arg(path) << Dialogs::Icon::None
+            << Dialogs::Direction::PerLine;
+        QTest::newRow("lines of both directions, an empty one")
+            << QStringLiteral("بازيابي انجام نشد:\r\nfile is not a database (code 26)\r\n\r\n%1").arg(path)
+            << Dialogs::Icon::Critical << Dialogs::Direction::PerLine;
+        QTest::newRow("left to right")
+            << QStringLiteral(": فايل شما\r\n\r\n/home/x/TORV.docx\r\n\r\n. ساخته شد") << Dialogs::Icon::Information
+            << Dialogs::Direction::LeftToRight;
+        QTest::newRow("wrapped at blanks")
+            << QStringLiteral("اطلاعات فعلي برنامه تغيير نكرده است. ").repeated(12) << Dialogs::Icon::Warning
+            << Dialogs::Direction::PerLine;
+    }
+    void drawnAsTheLabelWouldBe()
+    {
+        QFETCH(QString, text);
+        QFETCH(Dialogs::Icon, icon);
+        QFETCH(Dialogs::Direction, direction);
+        const auto picture = [&](bool byLabel) {
+            const auto box = QtDialogs::box(nullptr, text, QStringLiteral("خطا"), icon, Dialogs::Buttons::Ok, direction);
+            if (byLabel) {
+                delete BoxLayout::shownText(*box);
+                box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->show();
+            }
+            box->show();
+            return QTest::qWaitForWindowExposed(box.get()) ? box->grab().toImage() : QImage();
+        };
+        const QImage drawn = picture(false);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(drawn == picture(true));
+    }
+
+    // A word wider than a box can grow: the box measures its label with the lines broken
+    // anywhere, and its text breaks them so, to show the whole word in the room measured.
+    void wordWiderThanTheBoxShowsWhole()
+    {
+        const QString id(300, u'0');
+        const auto box = QtDialogs::box(
+            nullptr, QStringLiteral("مقدار %1 در ستون ID تكراري است.").arg(Isolate::firstStrong(id)),
+            QStringLiteral("خطا"), Dialogs::Icon::Warning);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        QVERIFY(text->document()->idealWidth() <= text->viewport()->width());
+        QVERIFY(text->document()->size().height() <= text->viewport()->height());
+        QVERIFY(text->document()->toPlainText().contains(id));
+    }
+
+    // The text takes the focus only by a click, as a label does: Tab goes round the buttons
+    // alone, and with the text clicked and all of it selected, Return and Enter still press the
+    // default button and Escape the one that cancels.
+    void keysReachTheButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QMessageBox::StandardButton>("pressed");
+        QTest::newRow("Return") << int(Qt::Key_Return) << QMessageBox::Yes;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << QMessageBox::Yes;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QMessageBox::No;
+    }
+    void keysReachTheButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QMessageBox::StandardButton, pressed);
+        const auto box = QtDialogs::box(
+            nullptr, QStringLiteral("فايل %1 جايگزين شود؟").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv"))),
+            QStringLiteral("پرسش"), Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+        box->show();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        }
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(QApplication::focusWidget(), text);
+        QTest::keySequence(text, QKeySequence::SelectAll);
+        QVERIFY(text->textCursor().hasSelection());
+
+        QTest::keyClick(text, Qt::Key(key));
+        QVERIFY(box->isHidden());
+        QCOMPARE(box->standardButton(box->clickedButton()), pressed);
     }
 
     // A short text under a title the box's own sizing would cut: the box is as wide as the

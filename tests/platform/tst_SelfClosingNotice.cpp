@@ -5,10 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
-#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -29,12 +28,11 @@ void whenBoxShows(std::function<void(QMessageBox*)> action)
     poll->start(2);
 }
 
-// The text a box shows, as its label lays it out, without the markup.
+// The text a box shows, without the markup; nothing while its own label is on view.
 QString shownText(const QMessageBox* box)
 {
-    QTextDocument document;
-    document.setHtml(box->text());
-    return document.toPlainText();
+    const QTextEdit* text = BoxLayout::shownText(*box);
+    return text ? text->toPlainText() : QString();
 }
 
 }  // namespace
@@ -119,8 +117,8 @@ private Q_SLOTS:
         QString where;
         whenBoxShows([&](QMessageBox* box) {
             shown = true;
-            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-                inOrder = BoxLayout::standInOrderOn(*label, QStringList{"نداده", "سوالات"} + namePieces, &where);
+            if (const QTextEdit* shownText = BoxLayout::shownText(*box))
+                inOrder = BoxLayout::standInOrderOn(*shownText, QStringList{"نداده", "سوالات"} + namePieces, &where);
             box->done(QMessageBox::Ok);
         });
         showSelfClosingNotice(nullptr, text, 5000);

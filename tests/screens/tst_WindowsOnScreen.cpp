@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 
+#include "BoxLayout.h"
 #include "Connection.h"
 #include "FrmProfile2.h"
 #include "FrmTest.h"
@@ -45,6 +46,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <algorithm>
@@ -627,9 +629,18 @@ void TestWindowsOnScreen::everyWindow()
              qPrintable(QStringLiteral("%1 x %2 at %3, %4 is not all on the screen")
                             .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())));
 
-    if (entry.kind == Kind::Box)
+    if (entry.kind == Kind::Box) {
         QVERIFY2(window->width() >= MessageBoxLook::minimumWidth(window->windowTitle()),
                  qPrintable(QStringLiteral("%1 px is too narrow for its title").arg(window->width())));
+        // The box's text has no scroll bars: all of it must fit where the box's label would stand.
+        const QTextEdit* text = BoxLayout::shownText(*qobject_cast<QMessageBox*>(window.data()));
+        QVERIFY(text && text->isVisible());
+        const QSizeF needed(text->document()->idealWidth(), text->document()->size().height());
+        QVERIFY2(needed.width() <= text->viewport()->width() && needed.height() <= text->viewport()->height(),
+                 qPrintable(QStringLiteral("the text needs %1 x %2 px, it has %3 x %4")
+                                .arg(needed.width()).arg(needed.height())
+                                .arg(text->viewport()->width()).arg(text->viewport()->height())));
+    }
     if (entry.kind == Kind::Fixed) {
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));

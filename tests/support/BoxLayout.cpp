@@ -1,12 +1,15 @@
 #include "BoxLayout.h"
 
+#include "BoxText.h"
 #include "MessageBoxLook.h"
 
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 
 namespace BoxLayout {
@@ -30,18 +33,6 @@ QList<Line> linesOf(const QString& message, Dialogs::Direction direction)
 {
     QTextDocument document;
     document.setHtml(MessageBoxLook::paragraphs(message, direction));
-    return linesOf(document);
-}
-
-QList<Line> linesOn(const QLabel& label)
-{
-    QTextDocument document;
-    const bool rich = label.textFormat() == Qt::RichText
-                      || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
-    if (rich)
-        document.setHtml(label.text());
-    else
-        document.setPlainText(label.text());
     return linesOf(document);
 }
 
@@ -92,9 +83,17 @@ bool standInOrder(const QString& message, const QStringList& pieces, QString* wh
     return standInOrder(linesOf(message, direction), pieces, where);
 }
 
-bool standInOrderOn(const QLabel& label, const QStringList& pieces, QString* where)
+bool standInOrderOn(const QTextEdit& text, const QStringList& pieces, QString* where)
 {
-    return standInOrder(linesOn(label), pieces, where);
+    return standInOrder(linesOf(*text.document()), pieces, where);
+}
+
+QTextEdit* shownText(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !label->isHidden())
+        return nullptr;
+    return box.findChild<QTextEdit*>(QLatin1String(BoxText::kObjectName));
 }
 
 }  // namespace BoxLayout

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class QLabel;
+class QMessageBox;
+class QTextEdit;
 
 // A message as a message box lays it out (MessageBoxLook): every line a paragraph of its own
 // in the direction the box gives it, drawn by QTextLayout in the application font on one line
@@ -17,8 +18,12 @@ namespace BoxLayout {
 bool standInOrder(const QString& message, const QStringList& pieces, QString* where,
                   Dialogs::Direction direction = Dialogs::Direction::PerLine);
 
-// The same for the text a shown label holds, taken as the label takes it: rich text by its
-// paragraphs, plain text line by line, each line in the direction the label's layout gives it.
-bool standInOrderOn(const QLabel& label, const QStringList& pieces, QString* where);
+// The same for the text a box shows (BoxText), by the paragraphs of its document, each line in
+// the direction its layout gives it.
+bool standInOrderOn(const QTextEdit& text, const QStringList& pieces, QString* where);
+
+// What shows a real box's text (BoxText, by its name); null unless the box's own label, which
+// only measures the box, is hidden.
+QTextEdit* shownText(const QMessageBox& box);
 
 }  // namespace BoxLayout
