@@ -7,6 +7,7 @@
 #include "MessageBoxLook.h"
 #include "QtDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -83,6 +84,12 @@ private slots:
             QCOMPARE(lines[i].direction, expected[i].direction);
             QCOMPARE(lines[i].alignment, expected[i].alignment);
         }
+        // A screen reader reads the box as it opens by its text's name: the words, without the marks.
+        const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(BoxLayout::shownText(*box));
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name),
+                 QStringLiteral("بازيابي انجام نشد:\nfile is not a database (code 26)\n\n@aramesh   <b>x</b> & y\n"
+                                "تلفن: 021-8888-7777\nپشتيبان/backup.Torv\nعلي not found\n12 34"));
     }
 
     // A box whose texts were written for left-to-right order shows every line that way.
