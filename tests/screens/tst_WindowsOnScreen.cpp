@@ -321,6 +321,23 @@ bool longId(const QString& chosen)
     return true;
 }
 
+// A row of the schema named with a letter and a thousand line feeds, which SQLite names in its
+// text below the refusal: on one line, cut short.
+bool nameOfManyLines(const QString& chosen)
+{
+    QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+    auto file = Connection::open(chosen, Connection::Mode::ReadWrite);
+    if (!file.ok())
+        return false;
+    QSqlQuery query(file.value()->db());
+    for (const char* sql : {"CREATE VIEW v AS SELECT 1", "PRAGMA writable_schema = ON",
+                            "UPDATE sqlite_master SET name = 'w' || printf('%.*c', 1000, char(10)) WHERE name = 'v'"}) {
+        if (!query.exec(QString::fromLatin1(sql)))
+            return false;
+    }
+    return true;
+}
+
 // A restore from a path typed into the backup window that leads nowhere: the window's own box,
 // the path with folders of Persian names in mid-sentence, over the window.
 QWidget* restoreFromNowhere(Desk& d, const QString& path)
@@ -456,6 +473,7 @@ const QList<Window>& windows()
         {"box-restore-refused", {}, [](Desk& d) { return restoreRefused(d, leftOpen); }, Kind::Box},
         {"box-restore-computed", {}, [](Desk& d) { return restoreRefused(d, computedColumns); }, Kind::Box},
         {"box-restore-long-id", {}, [](Desk& d) { return restoreRefused(d, longId); }, Kind::Box},
+        {"box-restore-lines", {}, [](Desk& d) { return restoreRefused(d, nameOfManyLines); }, Kind::Box},
         {"box-restore-missing", {},
          [](Desk& d) { return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv")); },
          Kind::Box},
