@@ -24,28 +24,27 @@ QString shortened(const QString& value, qsizetype most)
     qsizetype letters = 0;
     qsizetype beforeLast = 0;  // where the last character taken begins in shown
     while (at < value.size()) {
+        // The next character shown, and where the value goes on after it.
+        QStringView next;
+        qsizetype after = at;
+        if (endsLine(value.at(at))) {
+            // A whole run of breaks stands for one.
+            while (after < value.size() && endsLine(value.at(after)))
+                ++after;
+            next = QStringView(&kLineBreakMark, 1);
+        } else {
+            const bool pair = value.at(at).isHighSurrogate() && at + 1 < value.size() && value.at(at + 1).isLowSurrogate();
+            after = at + (pair ? 2 : 1);
+            next = QStringView(value).sliced(at, after - at);
+        }
         if (letters == most) {
             shown.truncate(beforeLast);
             return shown + kEllipsis;
         }
         beforeLast = shown.size();
-        const QChar c = value.at(at);
-        const QChar next = at + 1 < value.size() ? value.at(at + 1) : QChar();
-        if (c == u'\r' && next == u'\n') {
-            shown += u' ';
-            at += 2;
-        } else if (endsLine(c)) {
-            shown += u' ';
-            ++at;
-        } else if (c.isHighSurrogate() && next.isLowSurrogate()) {
-            shown += c;
-            shown += next;
-            at += 2;
-        } else {
-            shown += c;
-            ++at;
-        }
+        shown += next;
         ++letters;
+        at = after;
     }
     return shown;
 }

@@ -15,9 +15,14 @@ constexpr qsizetype kMostLetters = 100;
 // The most characters of a text of SQLite's or the system's added below a message.
 constexpr qsizetype kMostLibraryLetters = 300;
 
-// The value on one line: every character that ends a line or a paragraph in a layout (CR, LF,
-// U+001C to U+001E, U+0085, U+2029 and U+2028) becomes a blank, CR LF a single one. Then as it
-// is when it has at most `most` characters (a character outside the Basic Multilingual Plane
+// Where a value's line breaks were: a pilcrow, as word processors show a break.
+constexpr QChar kLineBreakMark(0x00B6);
+
+// The value on one line: every run of characters that end a line or a paragraph in a layout
+// (CR, LF, U+001C to U+001E, U+0085, U+2029 and U+2028) becomes one kLineBreakMark, which shows
+// that the value went on to another line; blanks in their place would show a name of nothing but
+// line breaks as nothing, and take the rest of a text out of sight. Then as it is when it has at
+// most `most` characters (a character outside the Basic Multilingual Plane
 // counted once); otherwise its first characters and "…", `most` in all, never parting a
 // character's two halves. For a window's title, which the window system draws.
 QString shortened(const QString& value, qsizetype most = kMostLetters);

@@ -360,10 +360,10 @@ Status RestoreStage::rebuild(const DiskRoom::VolumeOf& volumeOf)
         } else {
             // SQLite names a row of the schema it could not read by the row's name, of any
             // length, before the limit that row went past: the limit is looked for in the
-            // whole text, which is then shown cut short.
+            // whole text, which is then shown cut short, as UserRebuild shows SQLite's texts.
             beyond = WorkBudget::beyondSizes(code, opened.error());
             outcome = {UserRebuild::Fault::Refused, Texts::kNotDatabase,
-                       ShownValue::shortened(opened.error(), ShownValue::kMostLibraryLetters), code};
+                       ShownValue::marked(opened.error(), ShownValue::kMostLibraryLetters), code};
         }
     }
     m_workUsed = budget.used();

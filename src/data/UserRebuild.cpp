@@ -162,10 +162,11 @@ QString shown(const QString& value)
 }
 
 // What SQLite says of the other file, as a refusal shows it below its reason: it may quote the
-// file (a row of the schema by its name, a value), so it is put on one line and cut short too.
+// file (a row of the schema by its name, a value), so it is put on one line and cut short too,
+// and read in its own direction, the Persian that Qt may add to it inside.
 QString said(const QString& library)
 {
-    return ShownValue::shortened(library, ShownValue::kMostLibraryLetters);
+    return ShownValue::marked(library, ShownValue::kMostLibraryLetters);
 }
 
 QString libraryText(sqlite3* db)

@@ -30,16 +30,19 @@ void TestShownValue::shortened_data()
     QTest::newRow("a lone half")
         << QString(QChar(0xD834)) + QString(100, u'a') << QString(QChar(0xD834)) + QString(98, u'a') + ellipsis;
 
-    // One line, whatever ended a line or a paragraph in the value; CR LF is one break.
+    // One line, whatever ended a line or a paragraph in the value, each run of breaks a mark.
+    const QChar mark(0x00B6);
     for (const char16_t* lineEnd : {u"\n", u"\r\n", u"\r", u"\u2029", u"\u2028", u"\u0085", u"\u001C", u"\u001E"}) {
         const QString end = QString::fromUtf16(lineEnd);
         QTest::addRow("a break of U+%04X%s", unsigned(end.at(end.size() - 1).unicode()), end.size() > 1 ? " after CR" : "")
             << QStringLiteral("نام") + end + QStringLiteral("نام خانوادگي") + end
-            << QStringLiteral("نام نام خانوادگي ");
+            << QStringLiteral("نام") + mark + QStringLiteral("نام خانوادگي") + mark;
     }
-    QTest::newRow("a thousand line feeds") << QString(1000, u'\n') << QString(99, u' ') + ellipsis;
-    QTest::newRow("CR LF counted as one character")
-        << QString(98, u'a') + QStringLiteral("\r\nb") << QString(98, u'a') + QStringLiteral(" b");
+    QTest::newRow("a thousand line feeds") << QString(1000, u'\n') << QString(mark);
+    QTest::newRow("breaks of every kind in a run, counted as one character")
+        << QString(98, u'a') + QStringLiteral("\r\n\u2029\n\u2028b") << QString(98, u'a') + mark + u'b';
+    QTest::newRow("a run of breaks where the cut falls")
+        << QString(99, u'a') + QString(1000, u'\n') + u'b' << QString(99, u'a') + ellipsis;
 }
 
 void TestShownValue::shortened()

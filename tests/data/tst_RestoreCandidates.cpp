@@ -751,12 +751,12 @@ void TstRestoreCandidates::candidates_data()
         << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("QUS")));
     // Twenty levels: asking the schema about any table would expand a million copies.
     QTest::newRow("a chain of views beside the tables") << viewChain(20) << 0 << hasView.arg(Isolate::firstStrong(QStringLiteral("w0")));
-    // Its name stays on the sentence's line, the paragraph separator a blank, and marked, so
-    // the override after it reaches nothing of the sentence.
+    // Its name stays on the sentence's line, the paragraph separator shown by a mark, and is
+    // marked as a unit, so the override after it reaches nothing of the sentence.
     const QString lineEnding = QStringLiteral("v\u2029\u202DABC");
     QTest::newRow("a view named with a paragraph separator and an override")
         << QStringList{QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1 AS a").arg(lineEnding)} << 0
-        << hasView.arg(QStringLiteral("\u2068v \u202DABC\u2069"));
+        << hasView.arg(QStringLiteral("\u2068v\u00B6\u202DABC\u2069"));
     QTest::newRow("Theme a virtual table")
         << QStringList{QStringLiteral("DROP TABLE Theme"),
                        QStringLiteral("CREATE VIRTUAL TABLE Theme USING fts4(Name)")}
@@ -1141,7 +1141,7 @@ void TstRestoreCandidates::longValuesAreCutShort_data()
         << Candidate{.tamper = {QStringLiteral("CREATE VIEW \"%1\" AS SELECT 1").arg(QString(1000, u'\n'))},
                      .refusal = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي "
                                                "ندارند.")
-                                    .arg(Isolate::firstStrong(cut.arg(QString(99, u' ')))),
+                                    .arg(Isolate::firstStrong(QStringLiteral("\u00B6"))),
                      .seconds = 10};
 }
 

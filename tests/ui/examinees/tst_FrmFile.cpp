@@ -326,7 +326,7 @@ private Q_SLOTS:
         badAnswer("answer of 30 letters", 5, CellValue::ofString(QString(30, u'y')),
                   QString(20, u'y') + QChar(0x2026));
         badAnswer("answer over three lines", 6, CellValue::ofString(QStringLiteral("a\nb\r\nc")),
-                  QStringLiteral("a b c"));
+                  QStringLiteral("a\u00B6b\u00B6c"));
         badAnswer("answer of letters of two halves", 8, CellValue::ofString(QStringLiteral("\U0001D11E").repeated(30)),
                   QStringLiteral("\U0001D11E").repeated(20) + QChar(0x2026));
     }
