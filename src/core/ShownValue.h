@@ -22,9 +22,9 @@ constexpr QChar kLineBreakMark(0x00B6);
 // (CR, LF, U+001C to U+001E, U+0085, U+2029 and U+2028) becomes one kLineBreakMark, which shows
 // that the value went on to another line; blanks in their place would show a name of nothing but
 // line breaks as nothing, and take the rest of a text out of sight. Then as it is when it has at
-// most `most` characters (a character outside the Basic Multilingual Plane
-// counted once); otherwise its first characters and "…", `most` in all, never parting a
-// character's two halves. For a window's title, which the window system draws.
+// most `most` characters (a character outside the Basic Multilingual Plane counted once);
+// otherwise its first characters and "…", `most` in all, never parting a character's two
+// halves. For a window's title, which the window system draws.
 QString shortened(const QString& value, qsizetype most = kMostLetters);
 
 // The value shortened, then marked to read in the direction of its own first strong letter

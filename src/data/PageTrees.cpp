@@ -167,8 +167,11 @@ private:
 
 Walked walk(const QString& path, const QList<quint32>& roots)
 {
-    const std::optional<SqliteHeader> header = SqliteHeader::read(path);
+    // The header from the descriptor the walk reads, so that both see one file.
     const File file(path);
+    QByteArray head(kFileHeader, '\0');
+    const std::optional<SqliteHeader> header =
+        file.read(head.data(), kFileHeader, 0) ? SqliteHeader::parse(head) : std::nullopt;
     if (!header || file.size() < 0)
         return {};
     // The pages SQLite takes the file to have, and never one the file does not hold.

@@ -154,13 +154,6 @@ private:
     int m_prepared = SQLITE_ERROR;
 };
 
-// A value read from the other file, as a message shows it: on one line, cut short, then marked
-// to read in its own direction.
-QString shown(const QString& value)
-{
-    return ShownValue::marked(value);
-}
-
 // What SQLite says of the other file, as a refusal shows it below its reason: it may quote the
 // file (a row of the schema by its name, a value), so it is put on one line and cut short too,
 // and read in its own direction, the Persian that Qt may add to it inside.
@@ -316,9 +309,9 @@ Outcome Writer::insertFailed(const UserSchema::Table& table, sqlite3_stmt* row, 
     case SQLITE_MISMATCH:
         return refused(Texts::kNotWhole.arg(table.name, kId));
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return refused(Texts::kTwice.arg(table.name, kId, shown(valueOf(kId))));
+        return refused(Texts::kTwice.arg(table.name, kId, ShownValue::marked(valueOf(kId))));
     case SQLITE_CONSTRAINT_UNIQUE:
-        return refused(Texts::kTwice.arg(table.name, kCode, shown(valueOf(kCode))));
+        return refused(Texts::kTwice.arg(table.name, kCode, ShownValue::marked(valueOf(kCode))));
     default:
         if ((code & 0xff) == SQLITE_CONSTRAINT)
             return refused(Texts::kRowRefused.arg(table.name), said(library));
@@ -597,7 +590,7 @@ Outcome checkNotComputed(sqlite3* db, const QString& table)
         const int hidden = sqlite3_column_int(columns.get(), kHidden);
         if (hidden == 2 || hidden == 3)
             return {Fault::Refused,
-                    Texts::kComputed.arg(table, shown(SqliteRows::text(columns.get(), 1))), {}};
+                    Texts::kComputed.arg(table, ShownValue::marked(SqliteRows::text(columns.get(), 1))), {}};
     }
     if (stepped != SQLITE_DONE)
         return unreadable(db, Texts::kUnreadable.arg(table), stepped);
@@ -658,7 +651,7 @@ Outcome checkNoView(QSqlDatabase from)
         return {Fault::Refused, Texts::kUnreadable.arg(QStringLiteral("sqlite_schema")), said(query.lastError().text()),
                 query.lastError().nativeErrorCode().toInt()};
     if (query.next())
-        return {Fault::Refused, Texts::kHasView.arg(shown(query.value(0).toString())), {}};
+        return {Fault::Refused, Texts::kHasView.arg(ShownValue::marked(query.value(0).toString())), {}};
     return {};
 }
 

@@ -46,10 +46,10 @@ Outcome checkTables(QSqlDatabase from);
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
 // transaction: every ID kept, values as the program's columns take them, codes as the register
 // reads them, and the examinee numbering where the other file had it. A code longer than the
-// program makes, a value longer than the one-line field or list the program fills its column from
-// (32,767 UTF-16 code units), or a numbering that leaves fewer than 2^32 numbers for new
-// examinees, is refused. Each table is read in the order the file stores it, so that nothing is sorted. The
-// written file must pass SQLite's integrity check, and may grow to maxBytes: rows that would
+// program makes, a value longer than the one-line field or list the program fills its column
+// from (32,767 UTF-16 code units), or a numbering that leaves fewer than 2^32 numbers for new
+// examinees, is refused. Each table is read in the order the file stores it, so that nothing is
+// sorted. The written file must pass SQLite's integrity check, and may grow to maxBytes: rows that would
 // make it larger are refused, told from a full disk by the room volumeOf gives for target's
 // folder. budget, when given, watches the work on target as well.
 // On a failure the caller, who made target, removes it with its side files.

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
 #include <ctime>
+#include <limits>
 
 namespace {
 

@@ -893,7 +893,6 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
     QTest::addColumn<Candidate>("candidate");
     const QString overBudget = QStringLiteral("فايل انتخاب شده بيش از آنچه پشتيباني به اندازه آن لازم دارد کار مي "
                                               "خواهد؛ چنين فايلي پشتيبان اين برنامه نيست.");
-    const QString& beyondSizes = kBeyondSizes;
     const auto longCode = [](const char* table) {
         return QStringLiteral("در جدول %1 کدي بلندتر از 64 نويسه هست؛ برنامه چنين کدي نمي سازد.")
             .arg(QLatin1String(table));
@@ -933,14 +932,14 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
         wide << QStringLiteral("c%1 NOT NULL DEFAULT 0").arg(i);
     QTest::newRow("a table of 2,000 columns")
         << Candidate{.tamper = {QStringLiteral("CREATE TABLE wide (%1)").arg(wide.join(u','))},
-                     .refusal = beyondSizes, .seconds = kMoments};
+                     .refusal = kBeyondSizes, .seconds = kMoments};
     QTest::newRow("a rule 500 levels deep")
         << Candidate{.tamper = {QStringLiteral("CREATE TABLE deep (a CHECK (%1 > 0))")
                                     .arg(QStringList(500, QStringLiteral("a")).join(u'+'))},
-                     .refusal = beyondSizes, .seconds = kMoments};
+                     .refusal = kBeyondSizes, .seconds = kMoments};
     QTest::newRow("a table made by a statement of more than a megabyte")
         << Candidate{.tamper = {QStringLiteral("CREATE TABLE long (a CHECK (a <> '%1'))").arg(QString(1 << 20, u'x'))},
-                     .refusal = beyondSizes, .seconds = kMoments};
+                     .refusal = kBeyondSizes, .seconds = kMoments};
 
     // Codes as the register reads them, counted in characters.
     QTest::newRow("a code of 20 MB")
@@ -1016,6 +1015,8 @@ void TstRestoreCandidates::aTreeTooDeepForTheCheckIsRefused_data()
                              quint32 own = 0;
                              {
                                  auto db = Connection::open(path, Connection::Mode::ReadOnly);
+                                 if (!db.ok())
+                                     return false;
                                  QSqlQuery query(db.value()->db());
                                  if (!query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master "
                                                                 "WHERE name = 'sqlite_autoindex_IDE_1'")) ||

@@ -6,8 +6,8 @@
 #include "ElidedTextTips.h"
 #include "Fonts.h"
 #include "Isolate.h"
-#include "ShownValue.h"
 #include "Placement.h"
+#include "ShownValue.h"
 #include "UpdateSettings.h"
 #include "WorkbookReader.h"
 
