@@ -89,14 +89,13 @@ private:
 
 // The step's fixed pieces, shared by every run a scorer made.
 struct FacetCapture::Parts {
-    // A facet norm cell as a run reads it: its base rate text (for 5-3 and 9-3 the whole
-    // number), whether it is 75 or more, and whether the table holds a number there at all.
-    struct Rate {
-        QString text;
-        bool above = false;
-        bool number = false;
-    };
-    using Rates = std::array<Rate, kFacets * kRows>;
+    // Every cell of a facet norm table, by facet and Kham: its base rate text (for 5-3 and 9-3
+    // the whole number), and apart, a byte of what a run tests (kNumber, kAbove), so that the
+    // 36 lookups of a run read a few cache lines rather than one line each.
+    using Rates = std::array<QString, kFacets * kRows>;
+    using RateFlags = std::array<std::uint8_t, kFacets * kRows>;
+    static constexpr std::uint8_t kNumber = 1;  // the table holds a number there
+    static constexpr std::uint8_t kAbove = 2;   // it is 75 or more
     struct NoteworthyItem {
         int item;
         int answer;  // the keyed answer
@@ -114,33 +113,34 @@ struct FacetCapture::Parts {
     // The same items as masks: those that count when answered true, and when answered false.
     AnswerMasks::Words noteworthyTrue{};
     AnswerMasks::Words noteworthyFalse{};
-    // Every cell of the four facet norm tables, by group, then facet and Kham.
+    // The cells of the four facet norm tables, by group.
     std::array<Rates, kNormGroupCount> rates;
+    std::array<RateFlags, kNormGroupCount> rateFlags{};
+    // Bit i set when facet i has no TafTavr row.
+    std::uint64_t lackingText = 0;
 
-    static Rates prepareRates(const NormTable& table);
+    void prepareRates(int group, const NormTable& table);
 };
 
 // Each cell of a facet norm table as the step reads it; a cell that is absent or no number
 // is left empty, and the run then asks the table itself what is wrong.
-FacetCapture::Parts::Rates FacetCapture::Parts::prepareRates(const NormTable& table)
+void FacetCapture::Parts::prepareRates(int group, const NormTable& table)
 {
-    Rates rates;
     for (int facet = 0; facet < kFacets; ++facet) {
         for (int kham = 0; kham < kRows; ++kham) {
             const NormValue* v = table.find(facet, kham);
             if (!v || !v->numeric)
                 continue;
-            Rate& rate = rates[facet * kRows + kham];
             double value = v->value;
             QString text = v->text;
             if (facet == FacetStep::k5_3 || facet == FacetStep::k9_3) {
                 value = NumberText::roundHalfEven(v->value);
                 text = NumberText::text(value);
             }
-            rate = {lastingText(text), value >= FacetStep::kTextThreshold, true};
+            rates[group][facet * kRows + kham] = lastingText(text);
+            rateFlags[group][facet * kRows + kham] = kNumber | (value >= FacetStep::kTextThreshold ? kAbove : 0);
         }
     }
-    return rates;
 }
 
 FacetStep::FacetStep(const ReferenceTables& tables) : m_tables(tables)
@@ -176,7 +176,11 @@ FacetStep::FacetStep(const ReferenceTables& tables) : m_tables(tables)
         parts->groupFirst[g + 1] = n;
     }
     for (int g = 0; g < kNormGroupCount; ++g)
-        parts->rates[g] = FacetCapture::Parts::prepareRates(tables.facets[g]);
+        parts->prepareRates(g, tables.facets[g]);
+    for (int facet = 0; facet < kFacets; ++facet) {
+        if (!tables.hasFacetText[facet])
+            parts->lackingText |= std::uint64_t{1} << facet;
+    }
     m_parts = std::move(parts);
 }
 
@@ -208,7 +212,7 @@ void FacetStep::run(const AnswerMasks& answers, NormGroup group, const std::shar
     out.keyedTrue = answers.keyedTrue;
     out.keyedFalse = answers.keyedFalse;
     out.raw = FacetKey::rawScores(answers);
-    std::array<int, kFacets> above{};
+    std::uint64_t above = 0;
     const bool done = lookupBaseRates(out, above) && chooseTexts(above, out)
         && (noteworthyKey().score(answers, out.counts.data()), countNoteworthy(*items, out));
     if (out.items != items)
@@ -217,11 +221,13 @@ void FacetStep::run(const AnswerMasks& answers, NormGroup group, const std::shar
         out.state = FacetResults::State::Complete;
 }
 
-// For each facet whether its base rate is there and a number, and whether it is 75 or more.
-bool FacetStep::lookupBaseRates(FacetCapture& out, std::array<int, kFacets>& above) const
+// For each facet whether its base rate is there and a number, and whether it is 75 or more
+// (bit i of above for facet i).
+bool FacetStep::lookupBaseRates(FacetCapture& out, std::uint64_t& above) const
 {
+    using Parts = FacetCapture::Parts;
     const NormTable& table = m_tables.facet(out.group);
-    const FacetCapture::Parts::Rates& rates = m_parts->rates[static_cast<int>(out.group)];
+    const auto& flags = m_parts->rateFlags[static_cast<int>(out.group)];
     const auto fail = [&](int facet, QString problem) {
         out.ratesFound = facet;
         out.problem = std::move(problem);
@@ -232,13 +238,14 @@ bool FacetStep::lookupBaseRates(FacetCapture& out, std::array<int, kFacets>& abo
     bool missing = false;
     for (int facet = 0; facet < kFacets; ++facet) {
         const int kham = std::min(out.raw[facet], kRows - 1);
-        missing |= out.raw[facet] >= kRows || !rates[facet * kRows + kham].number;
-        above[facet] = static_cast<int>(rates[facet * kRows + kham].above);
+        const std::uint8_t cell = flags[facet * kRows + kham];
+        missing |= out.raw[facet] >= kRows || !(cell & Parts::kNumber);
+        above |= std::uint64_t{(cell & Parts::kAbove) != 0} << facet;
     }
     if (missing) {
         for (int facet = 0; facet < kFacets; ++facet) {
             const int kham = out.raw[facet];
-            if (kham >= kRows || !rates[facet * kRows + kham].number)
+            if (kham >= kRows || !(flags[facet * kRows + kham] & Parts::kNumber))
                 return fail(facet, problemAt(table, facet, kham));
         }
     }
@@ -257,27 +264,15 @@ QString FacetStep::problemAt(const NormTable& table, int facet, int kham)
 }
 
 // Which sentence each facet takes: its own from TafTavr at 75 or more, which must be there.
-bool FacetStep::chooseTexts(const std::array<int, kFacets>& above, FacetCapture& out) const
+bool FacetStep::chooseTexts(std::uint64_t above, FacetCapture& out) const
 {
     // Which sentence a facet takes is close to a coin toss from run to run, so the choice is
-    // an index and not a branch.
-    bool lacking = false;
-    for (int scale = 0; scale < kScales; ++scale) {
-        int choice = 0;
-        for (int i = 0; i < 3; ++i) {
-            const int facet = 3 * scale + i;
-            lacking |= above[facet] && !m_tables.hasFacetText[facet];
-            choice |= above[facet] << i;
-        }
-        out.choices[scale] = static_cast<std::uint8_t>(choice);
-    }
-    if (lacking) {
-        for (int facet = 0; facet < kFacets; ++facet) {
-            if (above[facet] && !m_tables.hasFacetText[facet]) {
-                out.problem = kNoFacetText.arg(facet + 1);
-                return false;
-            }
-        }
+    // three bits of above and not a branch.
+    for (int scale = 0; scale < kScales; ++scale)
+        out.choices[scale] = static_cast<std::uint8_t>(above >> (3 * scale) & 7);
+    if (const std::uint64_t lacking = above & m_parts->lackingText) {
+        out.problem = kNoFacetText.arg(std::countr_zero(lacking) + 1);
+        return false;
     }
     return true;
 }
@@ -316,7 +311,7 @@ void FacetCapture::write(FacetResults& out) const
     const Parts::Rates& rates = parts->rates[static_cast<int>(group)];
     for (int facet = 0; facet < kFacets; ++facet) {
         if (facet < ratesFound)
-            out.baseRate[facet] = rates[facet * kRows + raw[facet]].text;
+            out.baseRate[facet] = rates[facet * kRows + raw[facet]];
         else
             out.baseRate[facet].clear();
     }

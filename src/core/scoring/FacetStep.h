@@ -68,8 +68,8 @@ private:
     static constexpr int kRows = ReferenceTables::kFacetRawRows;  // raw scores 0 to 12
 
     static QString problemAt(const NormTable& table, int facet, int kham);
-    bool lookupBaseRates(FacetCapture& out, std::array<int, kFacets>& above) const;
-    bool chooseTexts(const std::array<int, kFacets>& above, FacetCapture& out) const;
+    bool lookupBaseRates(FacetCapture& out, std::uint64_t& above) const;
+    bool chooseTexts(std::uint64_t above, FacetCapture& out) const;
     bool countNoteworthy(const ItemTexts& items, FacetCapture& out) const;
 
     const ReferenceTables& m_tables;

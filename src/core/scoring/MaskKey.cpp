@@ -1,5 +1,6 @@
 #include "MaskKey.h"
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <tuple>
@@ -42,8 +43,7 @@ namespace {
 TORV_POPCOUNT_CLONES
 void MaskKey::score(const AnswerMasks& answers, int* sums) const
 {
-    for (int t = 0; t < m_targets; ++t)
-        sums[t] = 0;
+    std::fill_n(sums, m_targets, 0);
     const AnswerMasks::Words& t = answers.keyedTrue;
     const AnswerMasks::Words& f = answers.keyedFalse;
     for (const Layer& layer : m_layers) {
