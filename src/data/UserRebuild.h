@@ -37,10 +37,12 @@ Outcome checkNoView(QSqlDatabase from);
 
 // Whether each of the program's tables, and SQLite's numbering table where the file has one,
 // is a table whose rows the file stores, made as SQLite writes such a table, with no column
-// computed from others, and sound in its own structure. Nothing else of the file is asked
-// about, compiled or read: whatever else it holds (other tables, their indexes and triggers,
-// virtual tables of any module) costs nothing, and is left behind. Reads no row of the
-// program's tables, so it can come before anything that does.
+// computed from others, and sound in its own structure; and whether every tree of the file,
+// whatever its schema row says, is shaped as a sound file's, walked page by page before SQLite
+// descends it. Nothing else of the file is asked about, compiled or read: whatever else it holds
+// (other tables, their indexes and triggers, virtual tables of any module) costs next to
+// nothing, and is left behind. Reads no row of the program's tables, so it can come before
+// anything that does.
 Outcome checkTables(QSqlDatabase from);
 
 // Writes target, an empty file the caller has made and claimed (LockedTemporary), in one
@@ -49,9 +51,9 @@ Outcome checkTables(QSqlDatabase from);
 // program makes, a value longer than the one-line field or list the program fills its column
 // from (32,767 UTF-16 code units), or a numbering that leaves fewer than 2^32 numbers for new
 // examinees, is refused. Each table is read in the order the file stores it, so that nothing is
-// sorted. The written file must pass SQLite's integrity check, and may grow to maxBytes: rows that would
-// make it larger are refused, told from a full disk by the room volumeOf gives for target's
-// folder. budget, when given, watches the work on target as well.
+// sorted. The written file must pass SQLite's integrity check, and may grow to maxBytes: rows
+// that would make it larger are refused, told from a full disk by the room volumeOf gives for
+// target's folder. budget, when given, watches the work on target as well.
 // On a failure the caller, who made target, removes it with its side files.
 Outcome make(QSqlDatabase from, const QString& target, qint64 maxBytes, WorkBudget* budget = nullptr,
              const DiskRoom::VolumeOf& volumeOf = DiskRoom::volumeOf);
