@@ -1,5 +1,6 @@
 #include "MessageBoxLook.h"
 
+#include "BoxAccessibility.h"
 #include "BoxText.h"
 #include "LineBreaks.h"
 
@@ -50,9 +51,16 @@ QString paragraphs(const QString& text, Dialogs::Direction direction)
 
 void setText(QMessageBox& box, const QString& text, Dialogs::Direction direction)
 {
+    BoxAccessibility::install();
     box.setTextFormat(Qt::RichText);
     box.setText(paragraphs(text, direction));
-    BoxText::showInPlaceOfLabel(box, LineBreaks::split(text).join(u'\n'));
+    BoxText::showInPlaceOfLabel(box, LineBreaks::split(text));
+}
+
+void keepWidth(QMessageBox& box, int width)
+{
+    if (auto* text = box.findChild<BoxText*>(QLatin1String(BoxText::kObjectName)))
+        text->keepBoxWidth(width);
 }
 
 }  // namespace MessageBoxLook

@@ -25,4 +25,7 @@ QString paragraphs(const QString& text, Dialogs::Direction direction);
 // text here, shown by a BoxText, so that what the user copies out of any of them is plain.
 void setText(QMessageBox& box, const QString& text, Dialogs::Direction direction);
 
+// Keeps a box that has its text at least width pixels wide, whenever it lays itself out.
+void keepWidth(QMessageBox& box, int width);
+
 }  // namespace MessageBoxLook

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "BoxAccessibility.h"
 #include "MessageBoxLook.h"
 #include "SelfClosingNotice.h"
 
@@ -7,10 +8,8 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -48,16 +47,15 @@ std::unique_ptr<QMessageBox> QtDialogs::box(QWidget* parent, const QString& text
         qtButtons = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == Buttons::OkCancel)
         qtButtons = QMessageBox::Ok | QMessageBox::Cancel;
+    BoxAccessibility::install();
     auto box = std::make_unique<QMessageBox>(toQt(icon), title, QString(), qtButtons, parent);
     MessageBoxLook::setText(*box, text, direction);
-    // The box sizes itself to its text; a spacer across its grid keeps it wide enough for the
-    // title, which it would otherwise cut. Never wider than the screen, though.
+    // The box sizes itself to its text; it is kept wide enough for the title, which it would
+    // otherwise cut. Never wider than the screen, though.
     int width = MessageBoxLook::minimumWidth(title);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         width = std::min(width, screen->availableGeometry().width());
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+    MessageBoxLook::keepWidth(*box, width);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "SelfClosingNotice.h"
 
+#include "BoxAccessibility.h"
 #include "MessageBoxLook.h"
 
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 
 std::unique_ptr<QMessageBox> selfClosingNoticeBox(QWidget* parent, const QString& text)
 {
+    BoxAccessibility::install();
     auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, kNoticeTitle, QString(), QMessageBox::Ok, parent);
     // As plain text the box would take a line's direction from its first strong letter, even
     // one inside a marked value: a notice that starts with a name in Latin letters would read

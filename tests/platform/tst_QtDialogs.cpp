@@ -7,15 +7,29 @@
 #include "MessageBoxLook.h"
 #include "QtDialogs.h"
 
+#include "BoxText.h"
+#include "SelfClosingNotice.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -40,7 +54,51 @@ QList<Line> shownLines(QMessageBox& box)
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignAbsolute;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
 
+const QList<QChar> kMarks{QChar(0x200E), QChar(0x2066), QChar(0x2068), QChar(0x2069)};
+
+// Every mark in what node and the nodes below it tell a screen reader, each named by where it is.
+QStringList marksTold(QAccessibleInterface* node, const QString& where = QStringLiteral("box"))
+{
+    QStringList found;
+    const auto look = [&](const QString& what, const QString& told) {
+        for (const QChar mark : kMarks) {
+            if (told.contains(mark))
+                found << QStringLiteral("%1 %2: U+%3").arg(where, what).arg(mark.unicode(), 4, 16);
+        }
+    };
+    look(QStringLiteral("name"), node->text(QAccessible::Name));
+    look(QStringLiteral("value"), node->text(QAccessible::Value));
+    look(QStringLiteral("description"), node->text(QAccessible::Description));
+    if (QAccessibleTextInterface* text = node->textInterface())
+        look(QStringLiteral("text"), text->text(0, text->characterCount()));
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i))
+            found << marksTold(child, where + u'/' + QString::number(i));
+    }
+    return found;
+}
+
+// Whether the box's OK, Yes or No buttons lie inside it, and it, with a title bar over it, on its
+// screen.
+QString offTheScreen(const QMessageBox& box)
+{
+    const QRect screen = box.screen()->availableGeometry();
+    const QRect frame = box.frameGeometry();
+    if (!screen.contains(frame) || frame.height() + 32 > screen.height())
+        return QStringLiteral("the box, %1 x %2 at %3, %4, is not all on the screen")
+            .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
+    for (const QAbstractButton* button : box.buttons()) {
+        if (!box.rect().contains(QRect(button->mapTo(&box, QPoint()), button->size())))
+            return QStringLiteral("a button is outside the box");
+    }
+    return QString();
+}
+
+enum class Change { StyleAndPalette, Icon, CheckBox, DetailedText, InformativeText };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 Q_DECLARE_METATYPE(Dialogs::Icon)
 Q_DECLARE_METATYPE(Dialogs::Direction)
@@ -53,6 +111,16 @@ private slots:
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
         QApplication::setApplicationDisplayName(QStringLiteral("TORV"));
+        m_style = QApplication::style()->name();
+        m_palette = QApplication::palette();
+    }
+
+    // A test that changes the style or the palette of the program sets them back.
+    void cleanup()
+    {
+        if (QApplication::style()->name() != m_style)
+            QApplication::setStyle(m_style);
+        QApplication::setPalette(m_palette);
     }
 
     // A Persian reason with a library's English text under it, each right-aligned and in its
@@ -232,6 +300,269 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         QVERIFY2(box->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(needed)));
     }
+
+    // To a screen reader the box is an alert named by its title, and its text one label of the
+    // words without the marks, showing, with nothing below it and no text interface, that
+    // stands where the box's own label would; the hidden label is none of the box's nodes, and
+    // no node tells a mark.
+    void readAsALabel_data()
+    {
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("a box") << false;
+        QTest::newRow("the self-closing notice") << true;
+    }
+    void readAsALabel()
+    {
+        QFETCH(bool, notice);
+        const QString path = QStringLiteral("/home/clinic/پشتيبان ها/قديمي/backup 1403.Torv");
+        const QString name = QStringLiteral("مهر\u200Cانگيز\u200F Ahmadi");
+        const QString shown = QStringLiteral("فايل %1 را نمي توان خواند.\n\nآزمودني %2 ثبت شده است.")
+                                  .arg(Isolate::leftToRight(path), Isolate::firstStrong(name));
+        const QString words = QStringLiteral("فايل %1 را نمي توان خواند.\n\nآزمودني %2 ثبت شده است.").arg(path, name);
+        const QString title = notice ? kNoticeTitle : QStringLiteral("خطا");
+        const auto box = notice ? selfClosingNoticeBox(nullptr, shown)
+                                : QtDialogs::box(nullptr, shown, title, Dialogs::Icon::Critical);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box.get());
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::AlertMessage);
+        QCOMPARE(read->text(QAccessible::Name), title);
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QAccessibleInterface* message = QAccessible::queryAccessibleInterface(text);
+        QVERIFY(message);
+        QCOMPARE(message->role(), QAccessible::StaticText);
+        QCOMPARE(message->text(QAccessible::Name), words);
+        QVERIFY(!message->state().invisible);
+        QCOMPARE(message->childCount(), 0);
+        QVERIFY(!message->textInterface());
+        QVERIFY(!message->editableTextInterface());
+
+        const QObject* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QList<QObject*> children;
+        for (int i = 0; i < read->childCount(); ++i)
+            children << read->child(i)->object();
+        QVERIFY(children.contains(text));
+        QVERIFY(!children.contains(label));
+        QCOMPARE(read->indexOfChild(message), int(children.indexOf(text)));
+        const QStringList marks = marksTold(read);
+        QVERIFY2(marks.isEmpty(), qPrintable(marks.join(QStringLiteral("; "))));
+    }
+
+    // Ctrl and the wheel over the text zoom nothing: the text keeps its font and the box its
+    // picture.
+    void ctrlWheelKeepsTheTextsSize()
+    {
+        const auto box = QtDialogs::box(
+            nullptr, QStringLiteral("فايل %1 پيدا نشد.").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv"))),
+            QStringLiteral("خطا"), Dialogs::Icon::Critical);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        const QFont font = text->font();
+        const QImage before = box->grab().toImage();
+        const QPointF at = QRectF(text->viewport()->rect()).center();
+        for (const int notch : {120, 120, 120, -120}) {
+            QWheelEvent wheel(at, text->viewport()->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(text->viewport(), &wheel);
+        }
+        QCOMPARE(text->font(), font);
+        QCOMPARE(text->document()->defaultFont(), font);
+        QVERIFY(box->grab().toImage() == before);
+    }
+
+    // Whatever the style lets a message box's label do, the text's menu holds copy and select
+    // all and nothing else, and both work: under the "Windows" style too, whose box label takes
+    // no selection at all.
+    void menuCopiesUnderEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Fusion") << QStringLiteral("Fusion");
+        QTest::newRow("Windows") << QStringLiteral("Windows");
+    }
+    void menuCopiesUnderEveryStyle()
+    {
+        QFETCH(QString, style);
+        QApplication::setStyle(style);
+        QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+        const QString path = QStringLiteral("/home/clinic/پشتيبان ها/a.Torv");
+        const auto box = QtDialogs::box(nullptr, QStringLiteral("فايل پشتيبان پيدا نشد:\n%1").arg(Isolate::leftToRight(path)),
+                                        QStringLiteral("خطا"), Dialogs::Icon::Critical);
+        box->show();
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+
+        const std::unique_ptr<QMenu> menu(text->createStandardContextMenu(text->viewport()->rect().center()));
+        QVERIFY(menu);
+        // An action shows its shortcut after a tab; the words are the translation's.
+        const auto shortcutOf = [](const QAction* action) { return action->text().section(u'\t', 1); };
+        QStringList shortcuts;
+        QAction* copy = nullptr;
+        QAction* selectAll = nullptr;
+        const QString copyKeys = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+        const QString allKeys = QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            shortcuts << shortcutOf(action);
+            if (shortcutOf(action) == copyKeys)
+                copy = action;
+            if (shortcutOf(action) == allKeys)
+                selectAll = action;
+        }
+        QCOMPARE(shortcuts, (QStringList{copyKeys, allKeys}));
+
+        // Copy is there greyed while nothing is selected; select all selects, and copy then copies.
+        QVERIFY(!copy->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        selectAll->trigger();
+        QVERIFY(text->textCursor().hasSelection());
+        const std::unique_ptr<QMenu> again(text->createStandardContextMenu(text->viewport()->rect().center()));
+        const QList<QAction*> actions = again->actions();
+        const auto copyAgain = std::find_if(actions.begin(), actions.end(), [&](QAction* action) { return shortcutOf(action) == copyKeys; });
+        QVERIFY(copyAgain != actions.end() && (*copyAgain)->isEnabled());
+        (*copyAgain)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("فايل پشتيبان پيدا نشد:\n") + path);
+
+        // The same by the keys, after a selection by the mouse.
+        QGuiApplication::clipboard()->clear();
+        text->setTextCursor(QTextCursor(text->document()));
+        const QTextBlock pathLine = text->document()->findBlockByNumber(1);
+        const QRectF drawn = text->document()->documentLayout()->blockBoundingRect(pathLine);
+        QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, drawn.center().toPoint());
+        QVERIFY(text->textCursor().hasSelection());
+        QCOMPARE(QApplication::focusWidget(), text);
+        QTest::keySequence(text, QKeySequence::SelectAll);
+        QTest::keySequence(text, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("فايل پشتيبان پيدا نشد:\n") + path);
+    }
+
+    // A box with an icon, open, that lays itself out anew: the text stays in the label's cell,
+    // shown whole, the box as wide as its title, and in the colour of a new palette's window text.
+    void textStaysInItsBox_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("a change of style, then of palette") << Change::StyleAndPalette;
+        QTest::newRow("another icon") << Change::Icon;
+        QTest::newRow("a check box") << Change::CheckBox;
+        QTest::newRow("details") << Change::DetailedText;
+        QTest::newRow("an informative text") << Change::InformativeText;
+    }
+    void textStaysInItsBox()
+    {
+        QFETCH(Change, change);
+        const QString title = QStringLiteral("سيده فاطمه زهرا حسيني فيروزآبادي");
+        const auto box = QtDialogs::box(
+            nullptr, QStringLiteral("فايل %1 پيدا نشد.").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv"))),
+            title, Dialogs::Icon::Warning);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        const QColor windowText(0x12, 0x34, 0x56);
+        switch (change) {
+        case Change::StyleAndPalette: {
+            QApplication::setStyle(m_style.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) == 0
+                                       ? QStringLiteral("Fusion") : QStringLiteral("Windows"));
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::WindowText, windowText);
+            palette.setColor(QPalette::Window, QColor(0xfa, 0xfa, 0xf0));
+            QApplication::setPalette(palette);
+            break;
+        }
+        case Change::Icon: box->setIcon(QMessageBox::Information); break;
+        case Change::CheckBox: box->setCheckBox(new QCheckBox(QStringLiteral("ديگر نشان نده"))); break;
+        case Change::DetailedText: box->setDetailedText(QStringLiteral("جزئيات")); break;
+        case Change::InformativeText: box->setInformativeText(QStringLiteral("اطلاعات فعلي تغيير نكرده است.")); break;
+        }
+        QTest::qWait(50);
+
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        QVERIFY(grid);
+        const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const int textAt = grid->indexOf(text);
+        QVERIFY(textAt >= 0);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        int labelRow = 0, labelColumn = 0, labelRows = 0, labelColumns = 0;
+        grid->getItemPosition(textAt, &row, &column, &rows, &columns);
+        grid->getItemPosition(grid->indexOf(label), &labelRow, &labelColumn, &labelRows, &labelColumns);
+        QCOMPARE(QList<int>({row, column, rows, columns}), QList<int>({labelRow, labelColumn, labelRows, labelColumns}));
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->geometry(), label->geometry());
+        QVERIFY(text->document()->size().height() <= text->viewport()->height());
+        QVERIFY2(box->width() >= MessageBoxLook::minimumWidth(title),
+                 qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(MessageBoxLook::minimumWidth(title))));
+        const QColor expected = change == Change::StyleAndPalette ? windowText : box->palette().color(QPalette::WindowText);
+        QCOMPARE(text->palette().color(QPalette::Text), expected);
+        QCOMPARE(text->palette().color(QPalette::Inactive, QPalette::Text), text->palette().color(QPalette::Inactive, QPalette::WindowText));
+    }
+
+    // Six sentences and a path wider than any box: the path breaks where it must, each
+    // sentence only at a blank, and the box is as high as all the lines.
+    void onlyAWordTooWideBreaksInside()
+    {
+        const QString sentences = QStringLiteral("اطلاعات فعلي برنامه تغيير نكرده است. ").repeated(6);
+        const QString path = QStringLiteral("/home/clinic/") + QString(172, u'x');
+        QCOMPARE(path.size(), 185);
+        const auto box = QtDialogs::box(nullptr, sentences + Isolate::leftToRight(path), QStringLiteral("خطا"),
+                                        Dialogs::Icon::Warning);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        const QTextBlock block = text->document()->firstBlock();
+        const QString shown = block.text();
+        QVERIFY(block.layout()->lineCount() > 2);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const int end = block.layout()->lineAt(i).textStart() + block.layout()->lineAt(i).textLength();
+            if (end < sentences.size())
+                QVERIFY2(shown.at(end - 1).isSpace(), qPrintable(QStringLiteral("line %1 ends in «%2»").arg(i).arg(shown.mid(end - 5, 5))));
+        }
+        QVERIFY(text->document()->size().height() <= text->viewport()->height());
+        QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+    }
+
+    // A text taller than the screen: the box stays on it with its buttons, and the text scrolls,
+    // reached by Tab; all of the path is there, to the last line.
+    void tallTextScrolls_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a path of 200 line feeds")
+            << QStringLiteral("/home/clinic/n9-lf200") + QString(200, u'\n') + QStringLiteral("end.Torv-wal");
+        QTest::newRow("a path of 75 paragraph separators")
+            << QStringLiteral("/home/clinic/n9-ps75") + QString(75, QChar::ParagraphSeparator) + QStringLiteral("end.Torv-wal");
+        QTest::newRow("a path of 9,000 letters, no blank or break")
+            << QStringLiteral("/home/clinic/") + QString(8978, u'x') + QStringLiteral("end.Torv-wal");
+    }
+    void tallTextScrolls()
+    {
+        QFETCH(QString, path);
+        const auto box = QtDialogs::box(nullptr, QStringLiteral("فايل انتخاب شده درست بسته نشده است:\n%1").arg(Isolate::leftToRight(path)),
+                                        QStringLiteral("خطا"), Dialogs::Icon::Warning);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTest::qWait(20);
+        const QString off = offTheScreen(*box);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        QTextEdit* text = BoxLayout::shownText(*box);
+        QVERIFY(text);
+        QVERIFY(text->verticalScrollBar()->isVisible());
+        QVERIFY(text->verticalScrollBar()->maximum() > 0);
+        QVERIFY(text->document()->idealWidth() <= text->viewport()->width());
+        QCOMPARE(text->focusPolicy(), Qt::StrongFocus);
+        text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+        QCOMPARE(text->verticalScrollBar()->value(), text->verticalScrollBar()->maximum());
+        QVERIFY(text->document()->toPlainText().endsWith(QStringLiteral("end.Torv-wal\u2069")));
+    }
+
+private:
+    QString m_style;
+    QPalette m_palette;
 };
 
 QTEST_MAIN(tst_QtDialogs)

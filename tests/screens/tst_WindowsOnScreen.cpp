@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
@@ -252,10 +253,11 @@ QWidget* box(Desk& d, const QString& text, const QString& title, Dialogs::Icon i
 // A restore refused as the backup window shows it: the chosen file has its write-ahead log
 // beside it, so another program has not closed it.
 // The refusal of a chosen file that the register's own file is made into by spoil.
-QWidget* restoreRefused(Desk& d, const std::function<bool(const QString& chosen)>& spoil)
+QWidget* restoreRefused(Desk& d, const std::function<bool(const QString& chosen)>& spoil,
+                        const QString& name = QStringLiteral("Torv.mdb"))
 {
     QTemporaryDir dir;
-    const QString chosen = dir.filePath(QStringLiteral("Torv.mdb"));
+    const QString chosen = dir.filePath(name);
     if (!QFile::copy(d.shell.env->db().path(), chosen) || !spoil(chosen))
         qFatal("cannot make the chosen file");
     auto stage = RestoreStage::start(chosen, d.shell.env->db().path());
@@ -474,6 +476,12 @@ const QList<Window>& windows()
         {"box-restore-computed", {}, [](Desk& d) { return restoreRefused(d, computedColumns); }, Kind::Box},
         {"box-restore-long-id", {}, [](Desk& d) { return restoreRefused(d, longId); }, Kind::Box},
         {"box-restore-lines", {}, [](Desk& d) { return restoreRefused(d, nameOfManyLines); }, Kind::Box},
+        // A file whose name holds 200 line feeds, left open: its path fills more than the screen.
+        {"box-restore-tall", {},
+         [](Desk& d) {
+             return restoreRefused(d, leftOpen, QStringLiteral("n9-lf200") + QString(200, u'\n') + QStringLiteral("end.Torv"));
+         },
+         Kind::Box},
         {"box-restore-missing", {},
          [](Desk& d) { return restoreFromNowhere(d, QStringLiteral("/home/clinic/پشتيبان ها/backup 1403.Torv")); },
          Kind::Box},
@@ -650,10 +658,14 @@ void TestWindowsOnScreen::everyWindow()
     if (entry.kind == Kind::Box) {
         QVERIFY2(window->width() >= MessageBoxLook::minimumWidth(window->windowTitle()),
                  qPrintable(QStringLiteral("%1 px is too narrow for its title").arg(window->width())));
-        // The box's text has no scroll bars: all of it must fit where the box's label would stand.
+        // All of the box's text fits where the box's label would stand, unless it is taller than
+        // the screen: then it scrolls, and only then.
         const QTextEdit* text = BoxLayout::shownText(*qobject_cast<QMessageBox*>(window.data()));
         QVERIFY(text && text->isVisible());
-        const QSizeF needed(text->document()->idealWidth(), text->document()->size().height());
+        const bool scrolls = name == QStringLiteral("box-restore-tall");
+        QCOMPARE(text->verticalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(text->verticalScrollBar()->maximum() > 0, scrolls);
+        const QSizeF needed(text->document()->idealWidth(), scrolls ? 0 : text->document()->size().height());
         QVERIFY2(needed.width() <= text->viewport()->width() && needed.height() <= text->viewport()->height(),
                  qPrintable(QStringLiteral("the text needs %1 x %2 px, it has %3 x %4")
                                 .arg(needed.width()).arg(needed.height())
