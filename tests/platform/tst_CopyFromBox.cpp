@@ -122,6 +122,16 @@ private Q_SLOTS:
         const QString refused = QStringLiteral("بازيابي انجام نشد:\nفايل %1 را نمي توان خواند.\n%2\nآزمودني با كد %3");
         const QString code = QStringLiteral("A12-7");
         const QString library = QStringLiteral("file is not a database (code 26)");
+        const QString spaced = QStringLiteral("/home/clinic/پشتيبان\u00a0ها/a.Torv");
+        QTest::newRow("a path holding a no-break space")
+            << Box::Message << missing.arg(Isolate::leftToRight(spaced)) << 1 << QString() << QString() << spaced;
+        const QString gap = QStringLiteral("تفسير ذخيره نشد:\n\nfile is read only");
+        QTest::newRow("an empty line") << Box::Message << gap << -1 << QString() << QString() << gap;
+        QTest::newRow("the empty line alone")
+            << Box::Notice << gap << 1 << QString() << QString() << QString();
+        const QString tall = QStringLiteral("/home/clinic/n9-lf200") + QString(200, u'\n') + QStringLiteral("end.Torv-wal");
+        QTest::newRow("a path of 200 line feeds, in a box that scrolls")
+            << Box::Message << missing.arg(Isolate::leftToRight(tall)) << -1 << QString() << QString() << missing.arg(tall);
         QTest::newRow("several lines")
             << Box::Message
             << refused.arg(Isolate::leftToRight(path), Isolate::firstStrong(library), Isolate::firstStrong(code))
@@ -155,7 +165,9 @@ private Q_SLOTS:
         const QString html = QString::fromUtf8(data->data(QStringLiteral("text/html")));
         for (const QChar mark : kMarks)
             QVERIFY2(!html.contains(mark), qPrintable(QString::number(mark.unicode(), 16)));
-        QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText(), copied);
+        QString htmlText = QTextDocumentFragment::fromHtml(html).toRawText();
+        htmlText.replace(QChar::ParagraphSeparator, u'\n');
+        QCOMPARE(htmlText, copied);
         // The box still shows its values marked.
         QCOMPARE(text->toPlainText().contains(QChar(0x2069)), shown.contains(QChar(0x2069)));
     }

@@ -17,10 +17,13 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QScreen>
 #include <QTextEdit>
 
 #include <csignal>
@@ -191,6 +194,8 @@ private Q_SLOTS:
     {
         QApplication::setLayoutDirection(Qt::RightToLeft);
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty(),
+                 "xclip is missing: the test reads the selections with it (the xclip package)");
         QVERIFY2(m_hand.start(), "x_session.py did not start: python3-xlib and the X server's XTEST and XFIXES");
     }
 
@@ -283,6 +288,33 @@ private Q_SLOTS:
         QCOMPARE(otherProgramReads(clipboard ? "clipboard" : "primary", "UTF8_STRING"), theirs);
         xclip.kill();
         xclip.waitForFinished();
+    }
+
+    // A refusal naming a path of 200 line feeds, in a box no taller than the screen whose text
+    // scrolls: a click in the text and Ctrl+A select all of it, and Ctrl+C copies the path with
+    // its line breaks as they are.
+    void selectAllOfATallBox()
+    {
+        const QString path = QStringLiteral("/home/clinic/n9-lf200") + QString(200, u'\n') + QStringLiteral("end.Torv-wal");
+        m_box = QtDialogs::box(nullptr, kLead + u'\n' + Isolate::leftToRight(path), QStringLiteral("خطا"),
+                               Dialogs::Icon::Critical);
+        m_box->show();
+        m_box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_box.get()));
+        m_text = BoxLayout::shownText(*m_box);
+        QVERIFY(m_text);
+        QVERIFY(m_text->verticalScrollBar()->isVisible());
+        QVERIFY(m_box->frameGeometry().bottom() < m_box->screen()->availableGeometry().bottom());
+        QVERIFY(m_hand.ownerChanges().first >= 0);
+
+        QSignalSpy clipboardSet(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        QVERIFY(select(Selecting::SelectAll));
+        QTRY_VERIFY_WITH_TIMEOUT(m_text->textCursor().hasSelection(), kAnswerMs);
+        QCOMPARE(m_hand.say("keys Control_L c"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardSet.count() >= 1, kAnswerMs);
+        QTest::qWait(kSettleMs);
+        QCOMPARE(m_hand.ownerChanges().first, 1);
+        verifyOtherProgramsGet("CLIPBOARD", kLead + u'\n' + path);
     }
 
 private:
