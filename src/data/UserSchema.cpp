@@ -22,8 +22,9 @@ struct Column {
     Filled filled;
 };
 
-// The age, sex, education and group come from lists; the register's list shows the age, sex and
-// date on a line each, so they hold no more than a field either.
+// The age, sex, education and group come from lists of a few short items; the register's list
+// shows the first three on a line each all the same, where an age of a million letters holds the
+// window up a second and more, so they take no more than a field either.
 constexpr Column kIdeColumns[] = {
     {"ID", Filled::Otherwise},           {"Code", Filled::Otherwise},
     {"FullName", Filled::FromLine},      {"Alter", Filled::FromLine},
