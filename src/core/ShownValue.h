@@ -27,9 +27,9 @@ constexpr QChar kLineBreakMark(0x00B6);
 // (a letter with its marks, a flag or a sequence of emoji joined into one counted once, as the
 // user sees them); otherwise its first letters and "…", `most` in all, never parting a letter
 // from its marks. A letter of more than a few dozen units (one carrying thousands of marks) is
-// cut inside and ends the value with "…", and no more of a long value is read than the letters
-// shown can fill, so a value of millions of units costs no more than a short one. For a window's
-// title, which the window system draws.
+// cut inside and ends the value with "…". Letters are looked for in no more of a value than
+// those shown can fill (a run of breaks or tabs is only passed over), so a value of millions of
+// units costs little more than a short one. For a window's title, which the window system draws.
 QString shortened(const QString& value, qsizetype most = kMostLetters);
 
 // The value shortened, then marked to read in the direction of its own first strong letter
