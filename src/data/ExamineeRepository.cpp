@@ -1,7 +1,7 @@
 #include "ExamineeRepository.h"
 
 #include "AnswerRepository.h"
-#include "Isolate.h"
+#include "ShownValue.h"
 #include "Sql.h"
 #include "SqliteRows.h"
 
@@ -206,6 +206,6 @@ Status ExamineeRepository::saveInterpretation(const QString& code, const QString
         return status;
     if (query.numRowsAffected() != 1)
         return Status::failure(
-            QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(Isolate::firstStrong(code)));
+            QStringLiteral("آزمودني با كد %1 در فهرست آزمودني ها نيست.").arg(ShownValue::marked(code)));
     return Status::success();
 }

@@ -45,7 +45,7 @@ const QString kLongCode = QStringLiteral("در جدول %1 کدي بلندتر �
 const QString kHasView = QStringLiteral("در فايل انتخاب شده نماي %1 هست؛ پشتيبان هاي اين برنامه هيچ نمايي ندارند.");
 const QString kNoNumber = QStringLiteral("در جدول %1 شماره ستون %2 به انتهاي محدوده نزديک است و براي آزمودني هاي "
                                         "تازه شماره کافي نمي ماند.");
-const QString kLongValue = QStringLiteral("در جدول %1 مقدار ستون %2 بيش از 32767 نويسه دارد؛ خانه اين ستون در "
+const QString kLongValue = QStringLiteral("در جدول %1 مقدار ستون %2 بيش از %3 نويسه دارد؛ خانه اين ستون در "
                                          "برنامه مقداري بلندتر از اين نمي گيرد.");
 const QString kTooLarge = QStringLiteral("رديف هاي فايل انتخاب شده بسيار بيش از آنچه در خود فايل جا دارد اطلاعات "
                                         "مي سازند؛ چنين فايلي پشتيبان اين برنامه نيست.");
@@ -59,28 +59,9 @@ const QString kSequence = QStringLiteral("sqlite_sequence");
 // types one.
 constexpr qsizetype kMostCodeLetters = 64;
 
-// The most a one-line field of the program holds, in UTF-16 code units (what QString::size()
-// counts, and where QLineEdit cuts a text it is given): 32,767 Persian letters are 65,534 bytes.
-constexpr qsizetype kMostFieldUnits = 32767;
-// The most bytes SQLite stores such a value in: three a unit in UTF-8 (a character of four
-// takes two units), two in UTF-16.
-constexpr int kMostFieldBytes = 3 * (kMostFieldUnits + 1);
-
-// The columns the program fills from one-line fields, table by table. The age, sex, education
-// and group come from lists of a few short items; the register's list shows the first three on
-// a line each all the same, where an age of a million letters holds the window up a second and
-// more, so they take no more than a field either.
-QList<UserSchema::Table> oneLineColumns()
-{
-    return {{UserSchema::kIde,
-             {QStringLiteral("FullName"), QStringLiteral("Alter"), QStringLiteral("Geschlecht"),
-              QStringLiteral("Datum1"), QStringLiteral("Bildung"), QStringLiteral("TelefonNummer1"),
-              QStringLiteral("Groupss"), QStringLiteral("Tester")}},
-            {UserSchema::kTheme,
-             {QStringLiteral("Name"), QStringLiteral("Adresse"), QStringLiteral("E-Mail"), QStringLiteral("Telegram"),
-              QStringLiteral("Insta"), QStringLiteral("Web"), QStringLiteral("Twitter"), QStringLiteral("Facebook"),
-              QStringLiteral("Tel")}}};
-}
+// The most bytes SQLite stores a value of a one-line field in: three a unit in UTF-8 (a
+// character of four takes two units), two in UTF-16.
+constexpr int kMostFieldBytes = 3 * (UserSchema::kMostFieldUnits + 1);
 
 // What the program's columns hold, beyond taking any value as their type takes it.
 enum class Rule {
@@ -443,6 +424,11 @@ Findings findingsOf(sqlite3* db, const QString& check)
     return {SQLITE_OK, problems.join(QLatin1Char('\n'))};
 }
 
+Outcome tooLong(const QString& table, const QString& column)
+{
+    return {Fault::Refused, Texts::kLongValue.arg(table, column, QString::number(UserSchema::kMostFieldUnits)), {}};
+}
+
 // Whether every value of the columns fits its field, read under the length limit in force
 // (kMostFieldBytes): SQLite refuses a value stored in more bytes (SQLITE_TOOBIG) before it reads
 // it, and only rows with a value of more bytes than the field has units come out to be counted.
@@ -452,7 +438,9 @@ Outcome fieldsFit(sqlite3* db, const UserSchema::Table& table)
     QStringList longer;
     for (const QString& column : table.columns) {
         columns << Sql::ident(column);
-        longer << QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(Sql::ident(column)).arg(kMostFieldUnits);
+        longer << QStringLiteral("length(CAST(%1 AS BLOB)) > %2")
+                      .arg(Sql::ident(column))
+                      .arg(UserSchema::kMostFieldUnits);
     }
     const Statement read(db, QStringLiteral("SELECT %1 FROM \"main\".%2 NOT INDEXED WHERE %3")
                                  .arg(columns.join(u','), Sql::ident(table.name), longer.join(QStringLiteral(" OR "))));
@@ -461,8 +449,8 @@ Outcome fieldsFit(sqlite3* db, const UserSchema::Table& table)
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(read.get())) == SQLITE_ROW) {
         for (int i = 0; i < int(columns.size()); ++i) {
-            if (SqliteRows::text(read.get(), i).size() > kMostFieldUnits)
-                return {Fault::Refused, Texts::kLongValue.arg(table.name, table.columns.at(i)), {}};
+            if (SqliteRows::text(read.get(), i).size() > UserSchema::kMostFieldUnits)
+                return tooLong(table.name, table.columns.at(i));
         }
     }
     if (stepped != SQLITE_DONE)
@@ -478,7 +466,7 @@ Outcome checkFields(sqlite3* db)
 {
     const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMostFieldBytes);
     const auto lifted = qScopeGuard([db, limit] { sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit); });
-    for (const UserSchema::Table& table : oneLineColumns()) {
+    for (const UserSchema::Table& table : UserSchema::oneLineColumns()) {
         const Outcome fits = fieldsFit(db, table);
         if (fits.ok())
             continue;
@@ -487,7 +475,7 @@ Outcome checkFields(sqlite3* db)
         for (const QString& column : table.columns) {
             const Outcome one = fieldsFit(db, {table.name, {column}});
             if ((one.code & 0xff) == SQLITE_TOOBIG)
-                return {Fault::Refused, Texts::kLongValue.arg(table.name, column), {}};
+                return tooLong(table.name, column);
             if (!one.ok())
                 return one;
         }

@@ -6,24 +6,65 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace UserSchema {
+
+namespace {
+
+// What the program fills a column from: a one-line field or a list of a few short items, which
+// never gives more than a field holds; or anything else (a number, a code it makes, a text of
+// many lines, a switch, a colour).
+enum class Filled { FromLine, Otherwise };
+
+struct Column {
+    const char* name;
+    Filled filled;
+};
+
+// The age, sex, education and group come from lists of a few short items; the register's list
+// shows the first three on a line each all the same, where an age of a million letters holds the
+// window up a second and more, so they take no more than a field either.
+constexpr Column kIdeColumns[] = {
+    {"ID", Filled::Otherwise},           {"Code", Filled::Otherwise},
+    {"FullName", Filled::FromLine},      {"Alter", Filled::FromLine},
+    {"Geschlecht", Filled::FromLine},    {"Heirat", Filled::Otherwise},
+    {"Datum1", Filled::FromLine},        {"Bildung", Filled::FromLine},
+    {"TelefonNummer1", Filled::FromLine}, {"Groupss", Filled::FromLine},
+    {"Tester", Filled::FromLine},        {"Taf", Filled::Otherwise},
+};
+
+// Mosch is the contact block, seven lines; Logo a switch, T1 to T6 colours.
+constexpr Column kThemeColumns[] = {
+    {"Name", Filled::FromLine},     {"Adresse", Filled::FromLine},  {"E-Mail", Filled::FromLine},
+    {"Telegram", Filled::FromLine}, {"Insta", Filled::FromLine},    {"Web", Filled::FromLine},
+    {"Twitter", Filled::FromLine},  {"Facebook", Filled::FromLine}, {"Tel", Filled::FromLine},
+    {"Mosch", Filled::Otherwise},   {"Logo", Filled::Otherwise},    {"T1", Filled::Otherwise},
+    {"T2", Filled::Otherwise},      {"T3", Filled::Otherwise},      {"T4", Filled::Otherwise},
+    {"T5", Filled::Otherwise},      {"T6", Filled::Otherwise},
+};
+
+template <std::size_t N>
+QStringList namesOf(const Column (&columns)[N], std::optional<Filled> only = std::nullopt)
+{
+    QStringList names;
+    for (const Column& column : columns) {
+        if (!only || column.filled == *only)
+            names << QString::fromLatin1(column.name);
+    }
+    return names;
+}
+
+}  // namespace
 
 QStringList ideColumns()
 {
-    return {QStringLiteral("ID"),       QStringLiteral("Code"),           QStringLiteral("FullName"),
-            QStringLiteral("Alter"),    QStringLiteral("Geschlecht"),     QStringLiteral("Heirat"),
-            QStringLiteral("Datum1"),   QStringLiteral("Bildung"),        QStringLiteral("TelefonNummer1"),
-            QStringLiteral("Groupss"),  QStringLiteral("Tester"),         QStringLiteral("Taf")};
+    return namesOf(kIdeColumns);
 }
 
 QStringList themeColumns()
 {
-    return {QStringLiteral("Name"),     QStringLiteral("Adresse"), QStringLiteral("E-Mail"),
-            QStringLiteral("Telegram"), QStringLiteral("Insta"),   QStringLiteral("Web"),
-            QStringLiteral("Twitter"),  QStringLiteral("Facebook"), QStringLiteral("Tel"),
-            QStringLiteral("Mosch"),    QStringLiteral("Logo"),    QStringLiteral("T1"),
-            QStringLiteral("T2"),       QStringLiteral("T3"),      QStringLiteral("T4"),
-            QStringLiteral("T5"),       QStringLiteral("T6")};
+    return namesOf(kThemeColumns);
 }
 
 QStringList itemColumns(const QString& table)
@@ -45,6 +86,11 @@ QList<Table> tables()
         {kQus, {QStringLiteral("ID"), QStringLiteral("QUS")}},
         {kTheme, themeColumns()},
     };
+}
+
+QList<Table> oneLineColumns()
+{
+    return {{kIde, namesOf(kIdeColumns, Filled::FromLine)}, {kTheme, namesOf(kThemeColumns, Filled::FromLine)}};
 }
 
 namespace {

@@ -21,6 +21,12 @@ inline constexpr int kItemCount = 160;        // items of the inventory
 inline constexpr int kFirstAnswer2Item = 101; // items 101 and up live in Answer2
 inline constexpr int kLastAnswer2Column = 175;
 
+// The most a one-line field of the program holds, in UTF-16 code units (what QString::size()
+// counts, and where QLineEdit cuts a text it is given): 32,767 Persian letters are 65,534 bytes.
+// The windows give their fields this length, and a restore takes no longer value into a column
+// one of them fills.
+inline constexpr int kMostFieldUnits = 32767;
+
 QStringList ideColumns();
 QStringList themeColumns();
 // Item columns of a table: "1" to "100" for Answer, "101" to "175" for Answer2.
@@ -33,6 +39,9 @@ struct Table {
 };
 // The five tables, in the order create() makes them.
 QList<Table> tables();
+// Of each table, the columns the program fills from a one-line field of kMostFieldUnits or a
+// list of a few short items, in the order tables() names them; a table without one is left out.
+QList<Table> oneLineColumns();
 
 // Makes the five tables; the caller wraps it in a transaction.
 Status create(QSqlDatabase db);

@@ -66,13 +66,72 @@ QByteArray readFile(const QString& path)
 // the schema as the statements before it left it in the file.
 const QString kReopen = QStringLiteral("reopen");
 
+// Among the statements given to run(), before any other: makes the file anew in UTF-16, the
+// program's tables with the same statements and rows, so that SQLite stores its text, the
+// schema's included, in two bytes a unit.
+const QString kInUtf16 = QStringLiteral("in UTF-16");
+
+// False, with the statement and SQLite's text logged.
+bool logged(const QSqlQuery& query)
+{
+    qWarning("%s: %s", qPrintable(query.lastQuery()), qPrintable(query.lastError().text()));
+    return false;
+}
+
+bool remadeInUtf16(const QString& path)
+{
+    const QString remade = path + QStringLiteral(".utf16");
+    if (QFile empty(remade); !empty.open(QIODevice::WriteOnly))
+        return false;
+    {
+        const auto from = Connection::open(path, Connection::Mode::ReadOnly);
+        const auto to = Connection::open(remade, Connection::Mode::ReadWrite);
+        if (!from.ok() || !to.ok())
+            return false;
+        QSqlQuery write(to.value()->db());
+        if (!write.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")))
+            return logged(write);
+        QSqlQuery tables(from.value()->db());
+        if (!tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite%' ORDER BY rowid")))
+            return logged(tables);
+        QStringList names;
+        while (tables.next()) {
+            names << tables.value(0).toString();
+            if (!write.exec(tables.value(1).toString()))
+                return logged(write);
+        }
+        if (!write.exec(QStringLiteral("PRAGMA encoding")) || !write.next() ||
+            write.value(0).toString() != QLatin1String("UTF-16le"))
+            return false;
+        for (const QString& name : names << QStringLiteral("sqlite_sequence")) {
+            QSqlQuery rows(from.value()->db());
+            if (!rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name)))
+                return logged(rows);
+            while (rows.next()) {
+                const QStringList marks(rows.record().count(), QStringLiteral("?"));
+                write.prepare(QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(name, marks.join(u',')));
+                for (int c = 0; c < rows.record().count(); ++c)
+                    write.addBindValue(rows.value(c));
+                if (!write.exec())
+                    return logged(write);
+            }
+        }
+    }
+    return QFile::remove(path) && QFile::rename(remade, path);
+}
+
 // Statements run on a file; false, with SQLite's text logged, at the first that fails.
 bool run(const QString& path, const QStringList& statements)
 {
+    if (statements.value(0) == kInUtf16 && !remadeInUtf16(path))
+        return false;
     auto connection = Connection::open(path, Connection::Mode::ReadWrite);
     if (!connection.ok())
         return false;
     for (const QString& sql : statements) {
+        if (sql == kInUtf16)
+            continue;
         if (sql == kReopen) {
             connection = Status::failure(QStringLiteral("closed"));
             connection = Connection::open(path, Connection::Mode::ReadWrite);
@@ -81,10 +140,8 @@ bool run(const QString& path, const QStringList& statements)
             continue;
         }
         QSqlQuery query(connection.value()->db());
-        if (!query.exec(sql)) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-            return false;
-        }
+        if (!query.exec(sql))
+            return logged(query);
     }
     return true;
 }
@@ -858,6 +915,28 @@ void TstRestoreCandidates::candidates_data()
     QTest::newRow("the clinic's telephone of a million letters")
         << QStringList{QStringLiteral("UPDATE Theme SET Tel = printf('%.*c', 1000000, '9')")} << 0
         << longValue.arg(QStringLiteral("Theme"), QStringLiteral("Tel"));
+    // A blob is read as the UTF-8 it holds; a number and NULL are as short as they read.
+    QTest::newRow("the clinic's telephone a blob of 200,000 zero bytes")
+        << QStringList{QStringLiteral("UPDATE Theme SET Tel = zeroblob(200000)")} << 0
+        << longValue.arg(QStringLiteral("Theme"), QStringLiteral("Tel"));
+    QTest::newRow("untyped, numbers and NULL in one-line columns")
+        << remade(QStringLiteral("IDE")) +
+               QStringList{QStringLiteral("UPDATE IDE SET FullName = 1.5e300, Tester = NULL WHERE Code = '2'"),
+                           QStringLiteral("UPDATE IDE SET \"Alter\" = 9223372036854775807 WHERE Code = '3'")}
+        << 0 << QString();
+    // Two bytes a unit: the same units as in UTF-8, beside the bytes where SQLite stops reading.
+    const auto namedInUtf16 = [&named](const QString& name) { return QStringList{kInUtf16} + named(name); };
+    QTest::newRow("UTF-16, a full name of 32,767 Persian letters")
+        << namedInUtf16(QString(32767, QChar(0x0646))) << 0 << QString();
+    QTest::newRow("UTF-16, a full name of 32,768 Persian letters")
+        << namedInUtf16(QString(32768, QChar(0x0646))) << 0
+        << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
+    QTest::newRow("UTF-16, a full name of 49,153 Persian letters, past the bytes read")
+        << namedInUtf16(QString(49153, QChar(0x0646))) << 0
+        << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
+    QTest::newRow("UTF-16, a full name a blob of 40,000 bytes")
+        << QStringList{kInUtf16, QStringLiteral("UPDATE IDE SET FullName = zeroblob(40000) WHERE Code = '2'")} << 0
+        << longValue.arg(QStringLiteral("IDE"), QStringLiteral("FullName"));
     // The contact block is made of seven fields, a line each.
     QTest::newRow("a contact block of 100,000 units over seven lines")
         << QStringList{QStringLiteral("UPDATE Theme SET Mosch = '%1'")
@@ -940,6 +1019,17 @@ void TstRestoreCandidates::shapesGetBoundedWork_data()
     QTest::newRow("a table made by a statement of more than a megabyte")
         << Candidate{.tamper = {QStringLiteral("CREATE TABLE long (a CHECK (a <> '%1'))").arg(QString(1 << 20, u'x'))},
                      .refusal = kBeyondSizes, .seconds = kMoments};
+    // A file in UTF-16 stores a statement in twice its bytes; the statement is bounded by its
+    // characters all the same.
+    const auto statementOf = [](int characters) {
+        const QString open = QStringLiteral("CREATE TABLE long (a /*");
+        const QString close = QStringLiteral("*/)");
+        return open + QString(characters - open.size() - close.size(), u'x') + close;
+    };
+    QTest::newRow("UTF-16, a table made by a statement of 60,000 characters")
+        << Candidate{.tamper = {kInUtf16, statementOf(60000)}, .seconds = kMoments};
+    QTest::newRow("UTF-16, a table made by a statement of 70,000 characters")
+        << Candidate{.tamper = {kInUtf16, statementOf(70000)}, .refusal = kBeyondSizes, .seconds = kMoments};
 
     // Codes as the register reads them, counted in characters.
     QTest::newRow("a code of 20 MB")
@@ -1067,6 +1157,12 @@ void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance_data()
     // the row's bytes are bounded instead.
     QTest::newRow("a table whose statement holds a comment of 32 MB")
         << QStringLiteral("CREATE TABLE long%1 (a /*%2*/)").arg(u"%1", QString(32 << 20, u'x')) << 1 << kBeyondSizes;
+    // Not the schema: a value past what a field holds is refused by its stored bytes, before
+    // SQLite reads it whole.
+    QTest::newRow("a full name of 30,000,000 letters")
+        << QStringLiteral("UPDATE IDE SET FullName = printf('%.*c', 30000000, 'a') WHERE ID = 1 + %1") << 1
+        << QStringLiteral("در جدول IDE مقدار ستون FullName بيش از 32767 نويسه دارد؛ خانه اين ستون در برنامه مقداري "
+                          "بلندتر از اين نمي گيرد.");
 }
 
 void TstRestoreCandidates::theSchemaIsReadWithinTheMemoryAllowance()

@@ -1,8 +1,11 @@
 #include "Sql.h"
 #include "TestEnv.h"
+#include "UserSchema.h"
 
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,34 @@ private Q_SLOTS:
                                                        static_cast<qint32>(0x80000005u)}));
         QVERIFY(!settings->clinic.logo);
         QVERIFY(settings->clinic.name.isEmpty());
+    }
+
+    // A restore reads the columns filled from one-line fields by name, in a pass of their own:
+    // each is a text column of its table in the file the program makes.
+    void oneLineColumnsAreTextColumnsOfTheProgramsTables()
+    {
+        TestEnv env;
+        QVERIFY2(env.ok(), qPrintable(env.error()));
+        const QList<UserSchema::Table> tables = UserSchema::tables();
+        const QList<UserSchema::Table> oneLine = UserSchema::oneLineColumns();
+        QVERIFY(!oneLine.isEmpty());
+        for (const auto& [table, columns] : oneLine) {
+            const auto own = std::find_if(tables.begin(), tables.end(),
+                                          [&table](const UserSchema::Table& t) { return t.name == table; });
+            QVERIFY2(own != tables.end(), qPrintable(table));
+            QVERIFY2(!columns.isEmpty(), qPrintable(table));
+            QSqlQuery q(env.db().db());
+            QVERIFY(Sql::exec(q, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}).ok());
+            QStringList texts;
+            while (q.next()) {
+                if (q.value(1).toString() == QLatin1String("TEXT"))
+                    texts << q.value(0).toString();
+            }
+            for (const QString& column : columns) {
+                QVERIFY2(own->columns.contains(column), qPrintable(table + u'.' + column));
+                QVERIFY2(texts.contains(column), qPrintable(table + u'.' + column));
+            }
+        }
     }
 
     void ensureAnswerRowCreatesOneEmptyRow()

@@ -9,6 +9,7 @@
 #include "PersianCalendar.h"
 #include "Placement.h"
 #include "ThemePainting.h"
+#include "UserSchema.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,6 +208,7 @@ QWidget* FrmAnmeldumg::buildDetail(QWidget* parent)
         edit->setObjectName(name);
         edit->setFont(font);
         edit->setAlignment(alignment);
+        edit->setMaxLength(UserSchema::kMostFieldUnits);
         return edit;
     };
     auto makeList = [&](const QString& name, const QStringList& items, const QString& tip) {

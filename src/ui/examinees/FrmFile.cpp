@@ -49,12 +49,15 @@ QString unreadable()
         .join(u'\n');
 }
 const QString kBadAnswerTitle = QStringLiteral("Error A5");
+// A cell of any length and any number of lines: 20 letters and "…" on one line are enough to
+// find it by.
+constexpr qsizetype kMostCellLetters = 21;
 QString badAnswer(int item, const QString& value)
 {
-    // A cell of any length and any number of lines: 20 characters and "…" on one line are
-    // enough to find it by.
-    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»").arg(item).arg(ShownValue::marked(value, 21)) + u'\n'
-           + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
+    return QStringLiteral("پاسخ سوال %1 در فايل نامعتبر است: «%2»")
+               .arg(item)
+               .arg(ShownValue::marked(value, kMostCellLetters))
+           + u'\n' + QStringLiteral("پاسخ هر سوال بايد 1 ، 2 ، 0 يا خالي باشد؛ هيچ پاسخي وارد نشد.");
 }
 const QString kImportedTitle = QStringLiteral("ورود اطلاعات");
 const QString kImported = QStringLiteral("  داده ها با موفقيت وارد سيستم شدند ") + u'\n'

@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "LogoFile.h"
+#include "UserSchema.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,6 +72,7 @@ void SettingsClinicTab::buildUi()
         caption->setFont(Fonts::font(Fonts::kNazanin, 12, true));
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("FEItem(%1)").arg(index));
+        field->setMaxLength(UserSchema::kMostFieldUnits);
         m_fields[index] = field;
         // Right to left: the caption stands right of its box. From FEItem(6) down the boxes
         // leave room on their left for the logo.

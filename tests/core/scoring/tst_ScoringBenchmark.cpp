@@ -74,22 +74,18 @@ private slots:
             QVERIFY2(check.facets().complete(), qPrintable(check.facets().problem));
         }
 
-        // Another program on the machine can only slow a measurement down, never make the step
-        // cheaper than it is: a step over the bound fails every measurement, so up to three are
-        // taken and the lowest counts.
-        Timings t;
-        t.added = 1e9;
-        for (int attempt = 0; attempt < 3 && t.added > 0.2; ++attempt) {
-            const Timings measured = timeInTurns(withoutFacets, withFacets, inputs, 500, 101);
-            QVERIFY(measured.allCompleted);
-            qInfo("scoring pipeline without the facet step: %.2f us per run, %.0f runs per second",
-                  measured.without * 1e6, 1.0 / measured.without);
-            qInfo("scoring pipeline with the facet step:    %.2f us per run, %.0f runs per second",
-                  measured.with * 1e6, 1.0 / measured.with);
-            qInfo("the facet step adds %.1f %% to a run", measured.added * 100.0);
-            if (measured.added < t.added)
-                t = measured;
-        }
+        // Judged once, on the median of every round's ratio, always the same number of rounds.
+        // Another program on the machine slows either half of a round, and a slowed half
+        // without the step lowers the ratio as much as one with it raises it: a second look
+        // taken only after a failure would let a step over the bound pass on a lucky draw.
+        constexpr int kRounds = 301;
+        const Timings t = timeInTurns(withoutFacets, withFacets, inputs, 500, kRounds);
+        QVERIFY(t.allCompleted);
+        qInfo("scoring pipeline without the facet step: %.2f us per run, %.0f runs per second", t.without * 1e6,
+              1.0 / t.without);
+        qInfo("scoring pipeline with the facet step:    %.2f us per run, %.0f runs per second", t.with * 1e6,
+              1.0 / t.with);
+        qInfo("the facet step adds %.1f %% to a run, the median of %d rounds", t.added * 100.0, kRounds);
         QVERIFY(t.with < 1e-3);
         QVERIFY2(t.added <= 0.2, qPrintable(QStringLiteral("the facet step adds %1 %").arg(t.added * 100.0, 0, 'f', 1)));
     }
