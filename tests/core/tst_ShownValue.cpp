@@ -1,9 +1,8 @@
 #include "ShownValue.h"
 
-#include <QGlyphRun>
-#include <QGuiApplication>
+#include "BoxLayout.h"
+
 #include <QTest>
-#include <QTextLayout>
 
 class TestShownValue : public QObject {
     Q_OBJECT
@@ -89,24 +88,6 @@ void TestShownValue::shortened()
     QCOMPARE(ShownValue::shortened(value), shown);
 }
 
-// The left edge of piece's glyphs on a line laid out right to left, as a message box lays out a
-// line of a Persian message.
-qreal leftOf(const QString& line, const QString& piece)
-{
-    QTextLayout layout(line, QGuiApplication::font());
-    QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine laidOut = layout.createLine();
-    laidOut.setLineWidth(100000);
-    layout.endLayout();
-    QRectF drawn;
-    for (const QGlyphRun& run : laidOut.glyphRuns(int(line.indexOf(piece)), int(piece.size())))
-        drawn |= run.boundingRect();
-    return drawn.left();
-}
-
 void TestShownValue::aValueWithATabReadsInOrderInARightToLeftLine_data()
 {
     QTest::addColumn<QChar>("part");
@@ -122,9 +103,8 @@ void TestShownValue::aValueWithATabReadsInOrderInARightToLeftLine()
     QFETCH(QChar, part);
     const QString line = QStringLiteral("آزمودني %1 در فهرست نيست.")
                              .arg(ShownValue::marked(QStringLiteral("Rezaei") + part + QStringLiteral("Ali")));
-    const qreal rezaei = leftOf(line, QStringLiteral("Rezaei"));
-    const qreal ali = leftOf(line, QStringLiteral("Ali"));
-    QVERIFY2(rezaei < ali, qPrintable(QStringLiteral("Rezaei at %1, Ali at %2").arg(rezaei).arg(ali)));
+    QString where;
+    QVERIFY2(BoxLayout::standInOrder(line, {QStringLiteral("Rezaei"), QStringLiteral("Ali")}, &where), qPrintable(where));
 }
 
 QTEST_MAIN(TestShownValue)

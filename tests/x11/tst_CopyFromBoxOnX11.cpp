@@ -199,17 +199,7 @@ private Q_SLOTS:
         QVERIFY2(m_hand.start(), "x_session.py did not start: python3-xlib and the X server's XTEST and XFIXES");
     }
 
-    void init()
-    {
-        m_box = QtDialogs::box(nullptr, kLead + u'\n' + Isolate::leftToRight(kPath), QStringLiteral("خطا"),
-                               Dialogs::Icon::Critical);
-        m_box->show();
-        m_box->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_box.get()));
-        m_text = BoxLayout::shownText(*m_box);
-        QVERIFY(m_text);
-        QVERIFY(m_hand.ownerChanges().first >= 0);
-    }
+    void init() { openBox(kPath); }
 
     void cleanup()
     {
@@ -296,16 +286,11 @@ private Q_SLOTS:
     void selectAllOfATallBox()
     {
         const QString path = QStringLiteral("/home/clinic/n9-lf200") + QString(200, u'\n') + QStringLiteral("end.Torv-wal");
-        m_box = QtDialogs::box(nullptr, kLead + u'\n' + Isolate::leftToRight(path), QStringLiteral("خطا"),
-                               Dialogs::Icon::Critical);
-        m_box->show();
-        m_box->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_box.get()));
-        m_text = BoxLayout::shownText(*m_box);
-        QVERIFY(m_text);
+        openBox(path);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_text->verticalScrollBar()->isVisible());
         QVERIFY(m_box->frameGeometry().bottom() < m_box->screen()->availableGeometry().bottom());
-        QVERIFY(m_hand.ownerChanges().first >= 0);
 
         QSignalSpy clipboardSet(QGuiApplication::clipboard(), &QClipboard::dataChanged);
         QVERIFY(select(Selecting::SelectAll));
@@ -318,6 +303,19 @@ private Q_SLOTS:
     }
 
 private:
+    // The refusal of a missing file at path, open and active, in place of the one open before.
+    void openBox(const QString& path)
+    {
+        m_box = QtDialogs::box(nullptr, kLead + u'\n' + Isolate::leftToRight(path), QStringLiteral("خطا"),
+                               Dialogs::Icon::Critical);
+        m_box->show();
+        m_box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_box.get()));
+        m_text = BoxLayout::shownText(*m_box);
+        QVERIFY(m_text);
+        QVERIFY(m_hand.ownerChanges().first >= 0);
+    }
+
     // Selects so on the box's text, with the hand; whether the hand did it.
     bool select(Selecting selecting)
     {
