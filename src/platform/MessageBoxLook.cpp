@@ -1,6 +1,5 @@
 #include "MessageBoxLook.h"
 
-#include "BoxAccessibility.h"
 #include "BoxText.h"
 #include "LineBreaks.h"
 
@@ -51,7 +50,6 @@ QString paragraphs(const QString& text, Dialogs::Direction direction)
 
 void setText(QMessageBox& box, const QString& text, Dialogs::Direction direction)
 {
-    BoxAccessibility::install();
     box.setTextFormat(Qt::RichText);
     box.setText(paragraphs(text, direction));
     BoxText::showInPlaceOfLabel(box, LineBreaks::split(text));

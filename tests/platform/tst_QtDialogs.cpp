@@ -94,6 +94,18 @@ QString offTheScreen(const QMessageBox& box)
     return QString();
 }
 
+// A box of the program's on the screen, or null when it did not come up.
+std::unique_ptr<QMessageBox> shownBox(const QString& text, const QString& title, Dialogs::Icon icon)
+{
+    auto box = QtDialogs::box(nullptr, text, title, icon);
+    box->show();
+    return QTest::qWaitForWindowExposed(box.get()) ? std::move(box) : nullptr;
+}
+
+// A refusal that names a path under a Persian folder.
+const QString kMissingFile =
+    QStringLiteral("فايل %1 پيدا نشد.").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv")));
+
 enum class Change { StyleAndPalette, Icon, CheckBox, DetailedText, InformativeText };
 
 }  // namespace
@@ -354,11 +366,8 @@ private slots:
     // picture.
     void ctrlWheelKeepsTheTextsSize()
     {
-        const auto box = QtDialogs::box(
-            nullptr, QStringLiteral("فايل %1 پيدا نشد.").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv"))),
-            QStringLiteral("خطا"), Dialogs::Icon::Critical);
-        box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto box = shownBox(kMissingFile, QStringLiteral("خطا"), Dialogs::Icon::Critical);
+        QVERIFY(box);
         QTextEdit* text = BoxLayout::shownText(*box);
         QVERIFY(text);
         const QFont font = text->font();
@@ -457,11 +466,8 @@ private slots:
     {
         QFETCH(Change, change);
         const QString title = QStringLiteral("سيده فاطمه زهرا حسيني فيروزآبادي");
-        const auto box = QtDialogs::box(
-            nullptr, QStringLiteral("فايل %1 پيدا نشد.").arg(Isolate::leftToRight(QStringLiteral("/home/پوشه/a.Torv"))),
-            title, Dialogs::Icon::Warning);
-        box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto box = shownBox(kMissingFile, title, Dialogs::Icon::Warning);
+        QVERIFY(box);
         QTextEdit* text = BoxLayout::shownText(*box);
         QVERIFY(text);
         const QColor windowText(0x12, 0x34, 0x56);
@@ -509,10 +515,8 @@ private slots:
         const QString sentences = QStringLiteral("اطلاعات فعلي برنامه تغيير نكرده است. ").repeated(6);
         const QString path = QStringLiteral("/home/clinic/") + QString(172, u'x');
         QCOMPARE(path.size(), 185);
-        const auto box = QtDialogs::box(nullptr, sentences + Isolate::leftToRight(path), QStringLiteral("خطا"),
-                                        Dialogs::Icon::Warning);
-        box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto box = shownBox(sentences + Isolate::leftToRight(path), QStringLiteral("خطا"), Dialogs::Icon::Warning);
+        QVERIFY(box);
         const QTextEdit* text = BoxLayout::shownText(*box);
         QVERIFY(text);
         const QTextBlock block = text->document()->firstBlock();
@@ -542,10 +546,9 @@ private slots:
     void tallTextScrolls()
     {
         QFETCH(QString, path);
-        const auto box = QtDialogs::box(nullptr, QStringLiteral("فايل انتخاب شده درست بسته نشده است:\n%1").arg(Isolate::leftToRight(path)),
-                                        QStringLiteral("خطا"), Dialogs::Icon::Warning);
-        box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const auto box = shownBox(QStringLiteral("فايل انتخاب شده درست بسته نشده است:\n%1").arg(Isolate::leftToRight(path)),
+                                  QStringLiteral("خطا"), Dialogs::Icon::Warning);
+        QVERIFY(box);
         QTest::qWait(20);
         const QString off = offTheScreen(*box);
         QVERIFY2(off.isEmpty(), qPrintable(off));
